@@ -19,7 +19,7 @@ void CEditMenuCommands::PasteSpecial(unsigned) {
 }
 
 void CEditMenuCommands::Find(unsigned) {
-    m_view.OnEditFind();
+    m_view.Dialogs().OnEditFind();
 }
 
 void CEditMenuCommands::Replace(unsigned) {

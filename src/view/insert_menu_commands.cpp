@@ -8,23 +8,23 @@
 #include "view/view_dialog_keys.h"
 
 void CInsertMenuCommands::InsertFence(unsigned) {
-    m_view.EditFence(nullptr);
+    m_view.Openers().EditFence(nullptr);
 }
 
 void CInsertMenuCommands::InsertBigOperator(unsigned) {
-    m_view.EditOperator(nullptr);
+    m_view.Openers().EditOperator(nullptr);
 }
 
 void CInsertMenuCommands::InsertMatrix(unsigned) {
-    m_view.InsertMatrix(nullptr);
+    m_view.Openers().InsertMatrix(nullptr);
 }
 
 void CInsertMenuCommands::InsertTable(unsigned) {
-    m_view.InsertTable(nullptr);
+    m_view.Openers().InsertTable(nullptr);
 }
 
 void CInsertMenuCommands::InsertFunction(unsigned) {
-    m_view.EditFunction(nullptr);
+    m_view.Openers().EditFunction(nullptr);
 }
 
 void CInsertMenuCommands::InsertFunctionPanel(unsigned) {
@@ -32,67 +32,67 @@ void CInsertMenuCommands::InsertFunctionPanel(unsigned) {
 }
 
 void CInsertMenuCommands::InsertHorizontalSpace(unsigned) {
-    m_view.EditHorizontalSpace(nullptr);
+    m_view.Openers().EditHorizontalSpace(nullptr);
 }
 
 void CInsertMenuCommands::InsertVerticalSpace(unsigned) {
-    m_view.EditVerticalSpace(nullptr);
+    m_view.Openers().EditVerticalSpace(nullptr);
 }
 
 void CInsertMenuCommands::InsertRule(unsigned) {
-    m_view.EditRuleSpace(nullptr);
+    m_view.Openers().EditRuleSpace(nullptr);
 }
 
 void CInsertMenuCommands::InsertBreak(unsigned) {
-    m_view.EditBreakSpace(nullptr);
+    m_view.Openers().EditBreakSpace(nullptr);
 }
 
 void CInsertMenuCommands::InsertGeneralizedFraction(unsigned) {
-    m_view.EditGeneralizedFraction(nullptr);
+    m_view.Openers().EditGeneralizedFraction(nullptr);
 }
 
 void CInsertMenuCommands::InsertLabel(unsigned) {
-    m_view.EditLabel(nullptr);
+    m_view.Openers().EditLabel(nullptr);
 }
 
 void CInsertMenuCommands::InsertDecoration(unsigned) {
-    m_view.EditDecoration(nullptr);
+    m_view.Openers().EditDecoration(nullptr);
 }
 
 void CInsertMenuCommands::InsertTexCommand(unsigned) {
-    m_view.EditTexCommandField(nullptr);
+    m_view.Openers().EditTexCommandField(nullptr);
 }
 
 void CInsertMenuCommands::InsertFormula(unsigned) {
-    m_view.EditFormula(nullptr);
+    m_view.Openers().EditFormula(nullptr);
 }
 
 void CInsertMenuCommands::InsertLink(unsigned) {
-    m_view.EditTexLink(nullptr);
+    m_view.Openers().EditTexLink(nullptr);
 }
 
 void CInsertMenuCommands::InsertExternalCall(unsigned) {
-    m_view.EditExtCall(nullptr);
+    m_view.Openers().EditExtCall(nullptr);
 }
 
 void CInsertMenuCommands::InsertKeyField(unsigned) {
-    m_view.EditKeyField(nullptr);
+    m_view.Openers().EditKeyField(nullptr);
 }
 
 void CInsertMenuCommands::InsertIndexEntry(unsigned) {
-    m_view.EditIndexEntry(nullptr);
+    m_view.Openers().EditIndexEntry(nullptr);
 }
 
 void CInsertMenuCommands::InsertKeyOptionField(unsigned) {
-    m_view.EditKeyOptionField(nullptr);
+    m_view.Openers().EditKeyOptionField(nullptr);
 }
 
 void CInsertMenuCommands::InsertCitation(unsigned) {
-    m_view.EditKeyPairField(nullptr);
+    m_view.Openers().EditKeyPairField(nullptr);
 }
 
 void CInsertMenuCommands::InsertTexButton(unsigned) {
-    m_view.EditTexButton(nullptr);
+    m_view.Openers().EditTexButton(nullptr);
 }
 
 bool CInsertMenuCommands::CanInsertCitation(unsigned command) const {
@@ -100,7 +100,7 @@ bool CInsertMenuCommands::CanInsertCitation(unsigned command) const {
 }
 
 void CInsertMenuCommands::InsertBibliography(unsigned) {
-    m_view.EditBibliography(nullptr);
+    m_view.Openers().EditBibliography(nullptr);
 }
 
 void CInsertMenuCommands::InsertSubdocument(unsigned) {

@@ -1,5 +1,7 @@
 // The gate in front of the view's editor: every request and edit message the view runs passes here.
 
+#include "view/request_executor.h"
+
 #include "app/app_message_boxes.h"
 #include "app/dialog_registry.h"
 #include "app/master_document.h"
@@ -26,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <optional>
 
 namespace {
 
@@ -96,7 +99,7 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     // is dropped with the document as it was.
     if (NeedsEngine(request) && m_shell && !m_shell->StartChosenEngine())
         return true;
-    const bool result = DispatchRequest(request);
+    const bool result = m_executor.Dispatch(request);
     // The editor hands an edit back as code 114: the document changed.
     if (request.GetCode() == CMD_EDIT_DONE) {
         NotifyContentChanged();
@@ -106,7 +109,7 @@ int CTesvikView::ExecuteRequest(CCommandMessage& request) {
     return result;
 }
 
-bool CTesvikView::DispatchRequest(CCommandMessage& request) {
+bool CRequestExecutor::Dispatch(CCommandMessage& request) {
     const int code = request.GetCode();
     if (IsComputeRequest(code)) {
         const auto& answer = InstalledDialog<ComputeRequest>(code);
@@ -114,15 +117,17 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             SoundBeep();
             return false;
         }
-        return answer(*this, request);
+        return answer(m_view, request);
     }
     // A request that needs the user opens its dialog; without the dialog it is refused aloud.
-    if (bool ran = false; RunRequestOpener(request, ran))
+    if (bool ran = false; m_view.Openers().RunRequestOpener(request, ran))
         return ran;
+    if (const std::optional<bool> answered = m_view.AnswerRequest(request))
+        return *answered;
     switch (code) {
     case CMD_INSERT_OBJECT:
         if (CValuePair selector; request.GetPair(0, selector) && selector.m_first == SELECT_FRAME_FROM_MESSAGE)
-            return PasteClipboardPicture(request);
+            return m_view.PasteClipboardPicture(request);
         break;
     case CMD_COPY:
         // A copy of the selection to the clipboard (no file, no mode) also offers a lone picture as a picture.
@@ -130,21 +135,32 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             request.GetSlotType(3) == CCommandMessage::SLOT_EMPTY) {
             const bool copied = RunOnEditor(request);
             if (copied)
-                OfferCopiedPicture();
+                m_view.OfferCopiedPicture();
             return copied;
         }
         break;
     case CMD_APPLY_FKEY_TAG:
-        ApplyFunctionKeyTag(request);
+        m_view.Tags().ApplyFunctionKeyTag(request);
         return true;
     case CMD_SPLIT:
-        return (GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
+        return (m_view.GetDocumentFlags() & kDocNoSplit) == 0 && RunOnEditor(request);
     case CMD_SET_MATH_MODE:
-        if ((request.GetUnsignedOr(0) & kTextModeBit) != 0 && (GetDocumentFlags() & kDocNoTextMode) != 0)
+        if ((request.GetUnsignedOr(0) & kTextModeBit) != 0 && (m_view.GetDocumentFlags() & kDocNoTextMode) != 0)
             return false;
         return RunOnEditor(request);
     case CMD_FOLLOW_LINK:
-        return FollowLink(request);
+        return m_view.FollowLink(request);
+    default:
+        break;
+    }
+    // A computation chosen with Ctrl held asks for its options first.
+    if (code >= CMD_ENGINE_TEXT && code <= kLastOptionsComputation && IsCtrlHeld())
+        request.SetUnsigned(8, 1);
+    return RunOnEditor(request);
+}
+
+std::optional<bool> CTesvikView::AnswerRequest(CCommandMessage& request) {
+    switch (request.GetCode()) {
     case CODE_REPAINT:
         if (CanDrawNow())
             RepaintPending(false);
@@ -172,7 +188,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
     case CODE_SUBDOCUMENT_REQUEST:
         return EditSubdocuments(&request);
     case CODE_BIBLIOGRAPHY_REQUEST:
-        return EditBibliography(&request);
+        return m_openers.EditBibliography(&request);
     case 117:
     case 145:
     case 146:
@@ -194,7 +210,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         SoundBeep();
         return false;
     case CMD_OPEN_FIND:
-        if (OnEditFind())
+        if (m_dialogs.OnEditFind())
             return true;
         SoundBeep();
         return false;
@@ -203,17 +219,13 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
         return ExecuteRequest(selectAll);
     }
     default:
-        break;
+        return std::nullopt;
     }
-    // A computation chosen with Ctrl held asks for its options first.
-    if (code >= CMD_ENGINE_TEXT && code <= kLastOptionsComputation && IsCtrlHeld())
-        request.SetUnsigned(8, 1);
-    return RunOnEditor(request);
 }
 
-bool CTesvikView::RunOnEditor(CCommandMessage& request) {
-    CEditController* editor = m_editor.get();
-    if (request.IsEditCommand() && GetDocument() && GetDocument()->IsReadOnly() &&
+bool CRequestExecutor::RunOnEditor(CCommandMessage& request) {
+    CEditController* editor = m_view.GetEditor();
+    if (request.IsEditCommand() && m_view.GetDocument() && m_view.GetDocument()->IsReadOnly() &&
         (!editor || !editor->IsInEditableField())) {
         // A split refused is no mistake of the user's: the caller decides what to do instead.
         if (request.GetCode() != CMD_SPLIT)
@@ -223,14 +235,14 @@ bool CTesvikView::RunOnEditor(CCommandMessage& request) {
     return !editor || ProcessOnEditor(request);
 }
 
-bool CTesvikView::ProcessOnEditor(CCommandMessage& request) {
-    CEditController* editor = m_editor.get();
+bool CRequestExecutor::ProcessOnEditor(CCommandMessage& request) {
+    CEditController* editor = m_view.GetEditor();
     if (!editor)
         return false;
-    const bool created = BeginDrawing(editor, nullptr);
+    const bool created = m_view.BeginDrawing(editor, nullptr);
     const bool result = editor->ProcessMessage(request);
     if (created)
-        EndDrawing(editor, nullptr);
+        m_view.EndDrawing(editor, nullptr);
     return result;
 }
 
@@ -254,7 +266,7 @@ bool CTesvikView::FollowLink(CCommandMessage& request) {
     // nothing else edits the document meanwhile.
     if (g_MessageService)
         g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
-    const bool found = ProcessOnEditor(request);
+    const bool found = m_executor.ProcessOnEditor(request);
     if (g_MessageService)
         g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
     CCharString report;

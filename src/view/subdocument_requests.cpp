@@ -19,6 +19,7 @@
 #include "foundation/string_ids.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
 #include <algorithm>
@@ -115,15 +116,15 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
     return ExecuteAnswer(*this, answer);
 }
 
-bool CTesvikView::EditBibliography(const CCommandMessage* request) {
+bool CObjectDialogOpeners::EditBibliography(const CCommandMessage* request) {
     const auto& edit = InstalledDialog<BibliographyDialog>();
     if (!edit) {
         SoundBeep();
         return false;
     }
     CCharString text = request ? SlotText(*request, 3, kBibliographyTextBytes) : CCharString();
-    if (!edit(text, request != nullptr, *this))
+    if (!edit(text, request != nullptr, m_view))
         return false;
-    CCommandMessage answer = MakeBibliographyAnswer(text, request != nullptr, GetDocumentEngine());
-    return ExecuteAnswer(*this, answer);
+    CCommandMessage answer = MakeBibliographyAnswer(text, request != nullptr, m_view.GetDocumentEngine());
+    return ExecuteAnswer(m_view, answer);
 }

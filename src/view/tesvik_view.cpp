@@ -53,8 +53,6 @@ void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
 
 } // namespace
 
-int32_t CTesvikView::s_caretHeight = 0;
-
 CTesvikView::CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* parent, int controlId,
                          CTesvikView* panelOwner)
     : QWidget(parent), CViewServices(g_MessageService.get()), m_source(source), m_shell(shell), m_controlId(controlId),
@@ -69,9 +67,9 @@ CTesvikView::CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* 
             bar->setFocusPolicy(Qt::NoFocus);
             // Thumb tracking is not a scroll: the thumb's position counts when it is let go.
             connect(bar, &QAbstractSlider::actionTriggered, this,
-                    [this, vertical](int action) { OnScrollBarAction(vertical, action); });
+                    [this, vertical](int action) { m_scrolling.OnScrollBarAction(vertical, action); });
             connect(bar, &QAbstractSlider::sliderReleased, this,
-                    [this, vertical] { OnScrollBarAction(vertical, QAbstractSlider::SliderNoAction); });
+                    [this, vertical] { m_scrolling.OnScrollBarAction(vertical, QAbstractSlider::SliderNoAction); });
             (vertical ? m_vScroll : m_hScroll) = bar;
         }
     }
@@ -107,7 +105,7 @@ void CTesvikView::ReleaseContent() {
     m_editor.reset();
     m_layout.reset();
     m_device.reset();
-    m_posted.clear();
+    m_postedRequests.Clear();
     m_source.content = nullptr;
     m_source.styles = nullptr;
     m_source.contentEditor = nullptr;
@@ -360,7 +358,8 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
         int zoom = workspace ? workspace->GetZoom() : 0;
         if (zoom == 0)
             zoom = m_source.owner ? m_source.owner->GetZoom() : 100;
-        state->m_zoom = static_cast<uint16_t>(std::clamp(zoom, int{MIN_ZOOM}, GetZoomRange().maximum));
+        state->m_zoom =
+            static_cast<uint16_t>(std::clamp(zoom, int{CViewScrolling::MIN_ZOOM}, m_scrolling.GetZoomRange().maximum));
     }
     const int zoom = state->m_zoom;
     if (made)
@@ -371,9 +370,9 @@ bool CTesvikView::InitEditor(std::unique_ptr<CEditController>& editor, COutputDe
 
     if (!printing) {
         const bool opened = BeginDrawing(editor.get(), dc);
-        SetMapping(editor.get(), zoom, false, nullptr, outputMode, nullptr);
-        const ViewRect client = LogicalClientRect();
-        StoreArea(*state, editor.get(), client);
+        m_mapping.SetMapping(editor.get(), zoom, false, nullptr, outputMode, nullptr);
+        const ViewRect client = m_mapping.LogicalClientRect();
+        CViewMapping::StoreArea(*state, editor.get(), client);
         editor->InitialLayout(&device, start, page, false);
         if (opened)
             EndDrawing(editor.get(), dc);

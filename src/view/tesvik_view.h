@@ -12,23 +12,30 @@
 #include "view/command_state_table.h"
 #include "view/device_font.h"
 #include "view/glyph_marks.h"
+#include "view/object_dialog_openers.h"
 #include "view/object_dialog_records.h"
 #include "view/picture_sizing.h"
+#include "view/request_executor.h"
+#include "view/view_caret.h"
 #include "view/view_device_context.h"
+#include "view/view_keyboard.h"
+#include "view/view_mapping.h"
+#include "view/view_modeless_dialogs.h"
+#include "view/view_mouse.h"
 #include "view/view_picture.h"
+#include "view/view_posted_requests.h"
 #include "view/view_render_state.h"
+#include "view/view_scrolling.h"
 #include "view/view_source.h"
+#include "view/view_tags.h"
 
 #include <QByteArray>
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -51,14 +58,11 @@ class CEditController;
 class CGraphicsManager;
 class CGeoSpace;
 class CLayoutManager;
-class CModelessDialog;
 class CPageContext;
 class CPathName;
 class CPictureDriver;
 class CPrintPreview;
-class CSpaceDescriptor;
 struct CPrintInfo;
-class CProofingSession;
 class CSpellChecker;
 class CViewFrame;
 struct CPrintJob;
@@ -66,11 +70,9 @@ class QPaintDevice;
 class QPrinter;
 class CInputState;
 class CKeyTranslator;
-class QInputEvent;
 class QDialog;
 class QMenu;
 class QScrollBar;
-class QTimer;
 
 // The window in which a document is seen and edited: it owns the engine's per-view objects (output device, layout
 // manager, editor controller), keeps one render state per editor, hands the engine a device context through the
@@ -78,17 +80,17 @@ class QTimer;
 // caret. While the program is busy, paints are collected and drawn later.
 //
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
-// engine objects), view_mapping.cpp, view_scrolling.cpp, view_caret.cpp, view_painting.cpp, view_posted_requests.cpp,
-// view_idle.cpp, view_workspace.cpp, view_host_frame.cpp; the text, shape and input services in the files named at
-// their blocks.
+// engine objects), view_mapping.cpp, view_scrolling.cpp, view_painting.cpp, view_posted_requests.cpp, view_idle.cpp,
+// view_workspace.cpp, view_host_frame.cpp; the text and shape services in the files named at their blocks. It owns
+// collaborators that hold their own state, each in a header of its own, and hands them Qt's events
+// (view_input_events.cpp): the mapping, scrolling, caret, keyboard and input method, mouse, object dialog openers,
+// framed dialogs, tags, posted requests and the request road.
 class CTesvikView : public QWidget, public CViewServices, public CDocumentView, public CCaretReportSource {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
     enum : int { PANE_ID_FIRST = 6215, PANE_ID_LAST = 6224 };
     // The request that repaints the collected area.
     enum : int { CODE_REPAINT_PENDING = 55 };
-    // Zoom limits in per cent; a sub-document's view goes no further than SUB_DOCUMENT_MAX_ZOOM.
-    enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MAX_ZOOM = 150 };
     // Logical units: per inch on the screen, the widest line area, the vertical limit.
     static constexpr int32_t UNITS_PER_INCH = 1152;
     static constexpr int32_t MAX_LINE_WIDTH = 30720;
@@ -109,12 +111,6 @@ public:
     enum : uint32_t { DISPLAY_NO_BACKGROUND_FILL = 0x1000 };
     // Document flag bits the view reads.
     enum : unsigned { DOC_SUB_DOCUMENT = 0x20, DOC_KEEPS_DISPLAY_FLAGS = 0x4000, DOC_NO_SAVE = 0x8000 };
-    // The zoom range that an activated view reports to the main frame.
-    struct ZoomRange {
-        bool readOnly = false;
-        int maximum = MAX_ZOOM;
-        int minimum = MIN_ZOOM;
-    };
 
     // A view of the source's document (without one the view stays without an editor) in the application's shell
     // (without one, a test's view, it is never the active view and reaches no main window); `controlId` is the
@@ -185,75 +181,45 @@ public:
     // The options sheet's colour takes effect at once, for every view.
     static void SetMarkerColour(int32_t colour);
 
-    // ---- Device mapping and unit conversion (view_mapping.cpp) ----
-    void SetMapping(LayoutKey key, int zoom, bool notify, ViewRect* rect, int32_t mode, const int32_t* scale);
-    int GetObjectZoom(LayoutKey key);
-    CViewDeviceContext* GetObjectDC(LayoutKey key);
-    int GetUnitsPerPixel(LayoutKey key);
-    int32_t GetAreaWidth(LayoutKey key);
-    int32_t GetAreaHeight(LayoutKey key);
-    int32_t GetVisibleWidth(LayoutKey key);
-    int32_t GetHorizontalScroll(LayoutKey key);
-    int32_t DeviceToPoints(LayoutKey key, int32_t length);
-    int32_t PointsToDevice(LayoutKey key, int32_t points);
-    int32_t ScaleToDevice(LayoutKey key, int32_t length);
-    DevicePoint LogicalToDevice(LayoutKey key, DevicePoint point);
-    bool IsDisplayFlagClear(LayoutKey key, uint32_t mask);
-    void AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags);
+    // ---- Device mapping and unit conversion (view_mapping.h), the display state, the zoom's change and activation
+    // (view_mapping.cpp) ----
+    CViewMapping& Mapping() { return m_mapping; }
+    const CViewMapping& Mapping() const { return m_mapping; }
     void ApplyDisplayFlags(uint32_t flags) override;
     bool GetDisplayState(uint32_t& flags, int& zoom) override;
     bool IsActiveView() const override;
     void MakeActiveView() override;
-    bool IsSpecialOutput(LayoutKey key);
-    bool IsPictureOutput(LayoutKey key);
-    bool SetCurrentObjectMarker(LayoutKey key, int32_t value);
-    bool IsFrameActive() const;
-    int GetZoom() const;
-    // Ignored without an editor or outside MIN_ZOOM..MAX_ZOOM.
+    // Ignored without an editor or outside the zoom limits (view_scrolling.h).
     void SetZoom(int percent) override;
-    ZoomRange GetZoomRange() const;
-    int GetMinimumZoom() const override { return GetZoomRange().minimum; }
-    int GetMaximumZoom() const override { return GetZoomRange().maximum; }
+    int GetMinimumZoom() const override { return m_scrolling.GetZoomRange().minimum; }
+    int GetMaximumZoom() const override { return m_scrolling.GetZoomRange().maximum; }
 
-    // ---- Scrolling, background and invalidation (view_scrolling.cpp) ----
-    void SetScrollPosition(LayoutKey key, bool vertical, int position);
-    bool ScrollHorizontally(LayoutKey key, int code, int position);
-    bool ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, int32_t dx, int32_t dy, int mode);
+    // ---- Scrolling and zoom (view_scrolling.h), background and invalidation (view_scrolling.cpp) ----
+    CViewScrolling& Scrolling() { return m_scrolling; }
+    const CViewScrolling& Scrolling() const { return m_scrolling; }
     void FillBackground(LayoutKey key, DevicePoint from, DevicePoint to);
     void InvalidateIfEditor(LayoutKey key);
     void InvalidateAll();
     // A device rectangle: with `erase` the background is filled in the image first.
     void InvalidateRect(const ViewRect& deviceRect, bool erase);
     void UpdateViewWindow();
-    // The scroll bars' actions, as CMD_SCROLL requests.
-    void OnScrollBarAction(bool vertical, int action);
     int32_t GetScreenBackground() const;
 
-    // ---- Caret and the inverted box (view_caret.cpp) ----
-    void ShowCaretAt(LayoutKey key, DevicePoint position);
-    void HideCaret(LayoutKey key);
-    DeviceSize GetCaretSize(LayoutKey key);
-    void CreateCaret(LayoutKey key, int32_t height);
-    // The caret in device pixels and whether it is drawn now (shown and in the on phase of its blinking).
-    QRect GetCaretRect() const;
-    bool IsCaretVisible() const;
+    // ---- Caret and the inverted box (view_caret.h) ----
+    CViewCaret& Caret() { return m_caret; }
+    const CViewCaret& Caret() const { return m_caret; }
     // The caret for the main frame's caret query: its x, bottom and top in device pixels.
     Geometry GetDeviceCaret() const override {
-        const QRect caret = GetCaretRect();
+        const QRect caret = m_caret.GetCaretRect();
         return {caret.left(), caret.top() + caret.height(), caret.top()};
     }
-    void ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& size);
-    int HideInvertBox(LayoutKey key);
-    void RestoreInvertBox(LayoutKey key);
-    void InvertBox(LayoutKey key, DevicePoint from, DevicePoint to);
-    bool GetShowCount() const { return m_invertBox.showCount > 0; }
-    void SetShowCount(int value) { m_invertBox.showCount = static_cast<int16_t>(value); }
 
     // ---- Painting, activation, focus and size (view_painting.cpp) ----
     void OnDraw(const ViewRect& paintRect);
     void OnUpdate();
     void OnActivateView(bool activate);
     const ViewRect& GetPendingArea() const { return m_pendingArea; }
+    void SetPendingArea(const ViewRect& area) { m_pendingArea = area; }
 
     // ---- Pictures whose pixels are decoded while a placeholder stands in (view_waiting_pictures.cpp) ----
     // The picture's placeholder shows over the rectangle (device units) until its decoding settles.
@@ -267,6 +233,8 @@ public:
     void RealizeViewPalette(const QWidget* window, bool noRedraw) override;
 
     // ---- The frame the view sits in, and its dialogs (view_host_frame.cpp) ----
+    // Whether the frame the view sits in is minimized: the dialogs of the view then do not show.
+    bool IsParentMinimized() const;
     // Whether the view is a pane of a modeless dialog frame.
     bool IsHostedInDialog() const;
     // The nearest main frame or dialog frame above the view; null when there is none.
@@ -279,26 +247,14 @@ public:
     int DoModalDialog(QDialog& dialog);
     // Makes the view its frame's current widget and activates the frame.
     void ActivateInHostFrame();
-    // Opens the dialog in a frame of its own (view_modeless_dialogs.cpp): not in a minimized frame, nor on a read-only
-    // document unless forced. Whether it opened; the caller deletes a dialog that did not.
-    bool ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force);
-    // A framed dialog or sheet opened from the view belongs to it from now on (`lifetime`: the dialog's object, to
-    // learn that it went): it closes with the view or the view's document.
-    void AdoptDialog(CModelessDialog& dialog, QObject& lifetime);
-    // The view's dialogs close, each with its panes (which close theirs first).
+    // The framed dialogs and sheets opened from the view (view_modeless_dialogs.h).
+    CViewDialogs& Dialogs() { return m_dialogs; }
     void CloseDialogs() override;
-    // Edit Find (command 57636, request 168): the find dialog the program installed; false when it did not open.
-    bool OnEditFind();
-    // Tools > Automatic Substitution (command 6554): the substitution dialog the program installed; false when it
-    // did not open (a read-only document, a minimized frame).
-    bool OnAutoSubst();
     // ---- Spell checking (view_spell_check.cpp) ----
     // Tools > Spelling: checks the document, or the selection, word by word with the user.
     void OnSpellCheck();
     // Whether the default spelling language and its files can be used; each failure is reported.
     bool CheckSpellConfiguration(CSpellChecker& checker);
-    // The answer to one reported word: the word shown selected while the word dialog asks about it.
-    int SpellWordCallback(CProofingSession& record);
 
     // ---- Printing and print preview (view_printing.cpp) ----
     // Print, print directly and print preview do nothing for a document whose information flags forbid copying.
@@ -367,7 +323,6 @@ public:
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
-    void RunPostedRequests();
     bool HasPaintPending() const override;
     // What the editor must draw again at the next paint, in device units.
     const QRegion& GetInvalidRegion() const { return m_invalid; }
@@ -390,8 +345,6 @@ public:
     // ---- Workspace entries (view_workspace.cpp) ----
     void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override;
     bool GetSelectionData(CCharString& label, std::string& data) override;
-    // The entry's value text: state, frame rectangle in the MDI area, the position range and the zoom.
-    CCharString MakeWorkspaceEntry(int firstPosition, int lastPosition) const;
 
     // ---- Text services (view_text_fonts.cpp, view_font_params.cpp, view_glyph_marks.cpp, view_text_measure.cpp,
     // view_text_draw.cpp, view_text_colours.cpp) ----
@@ -549,8 +502,6 @@ public:
                         int32_t brush, int rasterCode);
     void DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
                       int rasterCode, bool joined);
-    // Ends the scrolling that dragging beyond the window runs.
-    void StopAutoScroll();
     // The symbol painter's drawing of a composite symbol over the box.
     void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
     // Has the computation session make the plot of the frame's record when the record asks for it, then draw it into
@@ -559,24 +510,26 @@ public:
     // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
     QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
-    // ---- Keyboard, input method, mouse, requests (view_keyboard.cpp, view_input_method.cpp, view_mouse.cpp,
-    // view_context_menu.cpp, request_executor.cpp, view_tags.cpp, view_command_states.cpp) ----
-    // Cursor types of SetCursorShape: 0 none, 1 arrow, 2 text, 3 wait, 4-13 sizing, cross and the program's own.
-    enum : int { CURSOR_TYPE_COUNT = 14 };
+    // ---- Requests, keys, mouse and menus (request_executor.cpp, view_keyboard.cpp, view_context_menu.cpp,
+    // view_command_states.cpp) ----
     // Runs a request now. False when the editor or a handler failed, when the document is read-only and the request
     // would change it, or when the frame is minimized (the request did not run).
     int ExecuteRequest(CCommandMessage& request) override;
+    // The road of the requests past the view's gate (request_executor.h).
+    CRequestExecutor& Executor() { return m_executor; }
+    // The requests that the view, its dialogs, the document or the application answer without the editor; none for
+    // the others.
+    std::optional<bool> AnswerRequest(CCommandMessage& request);
+    // A link's target: looked for in this document, or handed to the application or to the dialog a pane is in.
+    bool FollowLink(CCommandMessage& request);
     // The key map this view hands its keystrokes to instead of the application's.
     void UseKeyMap(CKeyTranslator* keyMap);
-    // Bits of the pane key options: which of Tab, Enter and Escape a view in a dialog takes from the dialog.
-    enum : uint16_t { PANE_KEY_TAB = 0x1, PANE_KEY_ENTER = 0x2, PANE_KEY_ESCAPE = 0x4 };
-    void SetPaneKeyOptions(uint16_t options) { m_paneKeyOptions = options; }
-    // The previous type; a type out of range, or one whose cursor cannot be loaded, changes nothing.
-    int SetCursorShape(LayoutKey key, int type);
-    void PlaceCompositionWindow(LayoutKey key, DevicePoint point);
-    bool GetMousePosition(LayoutKey key, DevicePoint& point);
-    // Presses and double clicks that are already on their way are ignored.
-    void FlushMouseClicks();
+    // The keys and the input method (view_keyboard.h), and the mouse (view_mouse.h).
+    CViewKeyboard& Keyboard() { return m_keyboard; }
+    CViewMouse& Mouse() { return m_mouse; }
+    const CViewMouse& Mouse() const { return m_mouse; }
+    // The key map the view's keystrokes go to: the one the view was given, else the application's.
+    CKeyTranslator* GetKeyMap() const;
     // Shows the context menu at the device point: the entries of the description, or without one the standard edit
     // entries and those of the application's input state. The chosen command (which then runs), 0 when nothing was
     // chosen or no menu could be built.
@@ -585,10 +538,8 @@ public:
     void OnContextMenuKey();
     // The command of a menu code of a description; 0 for none.
     static unsigned MenuCommandForCode(int code);
-    // Executes the request of a tag of the class (1-2 text, 3-4 paragraph, 5-9 environment); the names of strings
-    // 4048 and 4047 take the innermost environment and the text tag away. Nothing happens for a class the document
-    // forbids.
-    void ApplyTag(const CCharString& name, int tagClass);
+    // Tags applied from the view (view_tags.h).
+    CViewTags& Tags() { return m_tags; }
     // The view's stop on the command road: its commands and the states of its menu and tool-bar commands.
     CCommandTarget& GetCommands();
     // The handler objects of the menus' commands that the view runs (view_command_handlers.cpp).
@@ -598,78 +549,19 @@ public:
     void OnPasteSpecial();
     // The tag chooser: the tag chosen is applied (command 6548).
     void ChooseTag();
-    // The auto-scroll timer's interval while it runs, else 0.
-    int GetAutoScrollInterval() const;
-    // The master document's sub-document field (request 103, or command 6528 for a new one) and bibliography field
-    // (request 109, command 6526) through their installed dialogs (subdocument_requests.cpp): false, with a beep,
-    // when the dialog is not installed, and false when it was cancelled or the sub-document's file could not be
-    // made or its marker rewritten (message 4953).
+    // The master document's sub-document field (request 103, or command 6528 for a new one) through its installed
+    // dialog (subdocument_requests.cpp): false, with a beep, when the dialog is not installed, and false when it was
+    // cancelled or the sub-document's file could not be made or its marker rewritten (message 4953).
     bool EditSubdocuments(const CCommandMessage* request);
-    bool EditBibliography(const CCommandMessage* request);
     // Request 116: an external call (external_call_runner.cpp); false when nothing was started.
     bool RunExternalCall(const CCommandMessage& request);
 
-    // ---- Request openers: the object dialogs of requests and Insert commands (view_*_openers.cpp) ----
-    // Each takes the request, null from a menu. It fills the dialog from the request or the remembered settings,
-    // runs it and on OK remembers the choice and sends the answer: code 13 changes the object that asked, code 10
-    // inserts a new one. False, with a beep and nothing changed, when the dialog is not installed; a cancelled
-    // dialog ran.
-    // Math objects (view_math_openers.cpp).
-    bool EditGeneralizedFraction(CCommandMessage* request);
-    bool EditFence(CCommandMessage* request);
-    bool EditOperator(CCommandMessage* request);
-    bool EditDecoration(CCommandMessage* request);
-    bool EditLabel(CCommandMessage* request);
-    bool EditFraction(CCommandMessage* request);
-    bool EditRadical(CCommandMessage* request);
-    bool EditCharacter(CCommandMessage* request);
-    bool EditFunction(CCommandMessage* request);
-    // Matrices and tables (view_array_openers.cpp).
-    bool InsertMatrix(CCommandMessage* request);
-    bool InsertTable(CCommandMessage* request);
-    bool EditTable(CCommandMessage* request);
-    bool EditArrayAlignment(CCommandMessage* request);
-    // Fields and TeX buttons (view_field_openers.cpp).
-    bool EditTexButton(CCommandMessage* request);
-    bool EditKeyPairField(CCommandMessage* request);
-    bool EditKeyField(CCommandMessage* request);
-    bool EditKeyOptionField(CCommandMessage* request);
-    bool EditInputField(CCommandMessage* request);
-    // Spaces, rules and breaks, and how a class of spaces is inserted (view_space_openers.cpp).
-    bool EditSpaceDefaults(CCommandMessage* request);
-    bool ChooseSpaceDefaults(CCommandMessage* request);
-    // How the class of spaces of the mode is inserted, asked in the space-defaults dialog, and the remembered space
-    // when that asks for it; both written to the class's setting. False when the dialogs are not installed; the space
-    // chosen, if any, in `descriptor`.
-    bool ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& descriptor);
-    bool EditHorizontalSpace(CCommandMessage* request);
-    bool EditVerticalSpace(CCommandMessage* request);
-    bool EditRuleSpace(CCommandMessage* request);
-    bool EditBreakSpace(CCommandMessage* request);
-    // Modeless dialogs and sheets (view_modeless_openers.cpp).
-    bool EditFrameProperties(CCommandMessage* request);
-    // A frame's size or view changed with the mouse: applied as the frame sheet's answer.
-    bool ApplyFrameDrag(CCommandMessage* request);
-    bool EditDisplay(CCommandMessage* request);
-    bool EditLeadin(CCommandMessage* request);
-    bool EditTableCell(CCommandMessage* request);
-    bool ShowRequestPanel(CCommandMessage* request);
-    bool EditIndexEntry(CCommandMessage* request);
-    bool ViewTexCommandField(CCommandMessage* request);
-    bool EditTexCommandField(CCommandMessage* request);
-    bool EditTexLink(CCommandMessage* request);
-    bool EditExtCall(CCommandMessage* request);
-    bool EditFormula(CCommandMessage* request);
-    // The typesetting confirmation and the main frame's panels (view_panel_openers.cpp).
-    bool ConfirmTypesetRequest(CCommandMessage* request);
+    // ---- The object dialogs of requests and Insert commands (object_dialog_openers.h) ----
+    CObjectDialogOpeners& Openers() { return m_openers; }
+    // The main frame's panels, as requests and commands reach them (view_panel_openers.cpp).
     bool ShowFunctionBar(CCommandMessage* request);
     bool ShowPlotBar(CCommandMessage* request);
     bool UpdatePlotBar(CCommandMessage* request);
-    // Runs the modeless dialog the maker gives; whether it opened (one that did not is deleted, with the initial
-    // object it was given).
-    bool OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force);
-    // Runs the opener of the request's code into `ran`; false when the code has no opener.
-    bool RunRequestOpener(CCommandMessage& request, bool& ran);
     // The input method asks where its composition shows.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -690,32 +582,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The block marker drawn by inversion; the count makes hiding and showing nestable.
-    struct InvertBoxState {
-        int16_t showCount = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        int32_t x = 0;
-        int32_t y = 0;
-    };
-    // Our caret, in logical units while it is placed; drawn by the paint event only.
-    struct CaretState {
-        DevicePoint position;
-        DeviceSize size;
-        int hideCount = 1;
-        bool blinkOn = true;
-        int timerId = 0;
-    };
-
     // Lays the scroll bars along the edges and makes the image the client area's size.
     void LayOutChildren();
-    // The viewport at the client's bottom-left, the window origin at the horizontal scroll.
-    void PlaceScreenOrigins(CViewDeviceContext& dc, const CViewRenderState& state) const;
-    // The client rectangle in the logical units of the drawing context.
-    ViewRect LogicalClientRect() const;
-    // The key's area (its stored point) from a logical rectangle: its width, and its height as a negative y.
-    static void StoreArea(CViewRenderState& state, LayoutKey key, const ViewRect& logical);
-    bool IsParentMinimized() const;
     bool IsParentMaximized() const;
     // The frame the view sits in: its document window, dialog frame or top-level window.
     QWidget* GetParentFrame() const;
@@ -724,16 +592,11 @@ private:
     bool IsRedrawSuspended() const;
     // Selects the application palette into the drawing context (as a background palette when `background`).
     void SelectPalette(bool background);
-    // The caret as the paint event draws it, and a repaint of where it stands.
-    void UpdateCaretArea();
-    void RestartCaretBlink();
 
     CViewSource m_source;
     CViewShellPointer m_shell;
     int m_controlId;
     QPointer<CTesvikView> m_panelOwner;
-    // The framed dialogs and sheets opened from the view, while they stand.
-    std::vector<std::pair<QPointer<QObject>, CModelessDialog*>> m_dialogs;
     // The print preview of the document while it shows.
     QPointer<CPrintPreview> m_preview;
     QScrollBar* m_vScroll = nullptr;
@@ -747,11 +610,7 @@ private:
     std::unique_ptr<CEditController> m_editor;
     // The editor id the next area editor gets; the screen editor's is 1.
     int m_nextAreaEditorId = 2;
-    std::vector<std::unique_ptr<CCommandMessage>> m_posted;
-    // Bit 1 Tab, bit 2 Enter, bit 4 Escape handled by the view in a dialog frame.
-    uint16_t m_paneKeyOptions = 7;
     bool m_idlePending = false;
-    InvertBoxState m_invertBox;
     std::chrono::steady_clock::time_point m_lastIdle;
     const QWidget* m_lastPaletteWindow = nullptr;
     // Device units; what was not drawn while drawing was not possible.
@@ -759,49 +618,17 @@ private:
     CViewDeviceContext* m_drawingDc = nullptr;
     // The most recently added first.
     std::vector<std::unique_ptr<CViewRenderState>> m_renderStates;
-    CaretState m_caret;
     // Device units that the editor must draw again (an update alone only copies the image to the window).
     QRegion m_invalid;
     bool m_inPaint = false;
     // Placeholders drawn for pictures being decoded, in device units; they move with the pixels a scroll moves.
     std::vector<std::pair<const CDevicePicture*, ViewRect>> m_waitingPictures;
     int m_decodingListener = 0;
-    // The caret height of the last caret made, one value for the whole program.
-    static int32_t s_caretHeight;
 
-    // ---- Keyboard, input method, mouse, requests ----
-    CKeyTranslator* GetKeyMap() const;
-    // A Ctrl combination offered to the key map before the shortcuts; whether the key map took it.
-    bool OfferShortcutKey(QKeyEvent& event);
-    // Tab, Enter and Escape of a view in a dialog are the dialog's unless the pane key options give them to the
-    // view; Escape is the view's too while a button is held, to cancel the drag.
-    bool LeavesKeyToDialog(int qtKey) const;
-    // The key of a key press to the key map (or the cancel of a drag); whether it was taken.
-    bool HandleKey(const QKeyEvent& event);
-    // The text of a key press to the key map, one typed character each; whether any was sent.
-    bool SendTypedText(const QKeyEvent& event);
-    void CancelDrag();
-    void SendCompositionNotice(unsigned state);
-    // A point of the client area in the logical units of the editor's drawing context.
-    DevicePoint DeviceToLogical(const QPoint& point);
-    CCommandMessage MouseMessage(const QPoint& point, unsigned word);
-    void NoteInputTime(const QInputEvent& event);
-    // Moves without a button reach the editor while an object (a frame's tools) follows the mouse.
-    void FollowActiveObject();
-    bool IsFlushedClick(const QMouseEvent& event) const;
-    void StartAutoScroll(int interval);
-    void OnAutoScrollTick();
+    // ---- Menus and commands ----
     void AddStandardEntries(QMenu& menu);
     // A chosen menu command: the view's own, else the command road's.
     void RunCommand(unsigned command);
-    bool DispatchRequest(CCommandMessage& request);
-    // The read-only rule, then the editor.
-    bool RunOnEditor(CCommandMessage& request);
-    // The editor in a drawing bracket; false without an editor.
-    bool ProcessOnEditor(CCommandMessage& request);
-    bool FollowLink(CCommandMessage& request);
-    // The tag of the function key in slot 0 (modifier bits and key), from the document's keys or the program's.
-    void ApplyFunctionKeyTag(const CCommandMessage& request);
     // The facts of the command states as they stand, and as gathered once in the command road's update pass.
     CCommandFacts GatherCommandFacts();
     const CCommandFacts& PassCommandFacts();
@@ -814,51 +641,24 @@ private:
     // Pastes what the clipboard holds of the kind (CClipboard::BestAvailableKind's); with `withKind` the editor is
     // told the kind.
     void PasteKind(int kind, bool withKind);
-    // A request that counts as one for the openers that change the object only when slot 0 is present and
-    // non-zero.
-    static bool IsObjectRequest(const CCommandMessage* request);
-    // An answer to the document: code 13 (change the object that asked) or 10 (insert one), the selector in slot 0.
-    CCommandMessage MakeAnswer(bool change, int selector) const;
-    // Executes request 63 and gives the object it answers in slot 0 (the selection as an object, the caller's), or
-    // null.
-    CDocObject* SelectionAsObject();
-    // A modeless dialog of an object that, opened from a menu over a selection (of math only, when asked), starts
-    // from it: its panes of one kind, not forced; false with a beep when the dialog is not installed.
-    bool OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind, int paneCount,
-                           bool mathSelectionOnly);
-    // Value n of the application's selection state; 0 without one.
-    int32_t SelectionStateValue(int n) const;
-    // The space openers' common road (view_space_openers.cpp).
-    struct SpaceDialogRun;
-    bool RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* request);
-    // Sends the descriptor as a space: code 13 or 10, its type (or `type`) in slot 1; a descriptor the document
-    // did not take is deleted here.
-    void SendSpace(CSpaceDescriptor* descriptor, bool change, int type);
 
     CKeyTranslator* m_keyMap = nullptr;
-    // The key press to come was taken by the key map as a shortcut.
-    bool m_keyTakenAsShortcut = false;
     // The folder Import Picture last took a picture from for this view's document; empty before the first.
     std::string m_importFolder;
-    bool m_composing = false;
-    // Device units: where the input method shows its composition, and the caret's font at the view's zoom (no
-    // pixel size until a caret was placed).
-    QRect m_compositionRect;
-    QFont m_compositionFont;
-    bool m_leftButtonHeld = false;
-    bool m_rightButtonHeld = false;
-    QTimer* m_autoScrollTimer = nullptr;
-    bool m_autoScrollArmed = false;
-    // The clock of the input events: the last event's time stamp, and the time since it came.
-    quint64 m_lastInputTimestamp = 0;
-    QElapsedTimer m_sinceLastInput;
-    quint64 m_clicksFlushedBefore = 0;
-    // Loaded at first use.
-    std::array<std::optional<QCursor>, CURSOR_TYPE_COUNT> m_cursors;
     CCommandTarget m_commands;
     bool m_commandsRegistered = false;
     std::unique_ptr<CMenuCommandSet> m_menuCommands;
     // The facts of the last update pass, and its number (0: none yet).
     CCommandFacts m_facts;
     unsigned m_factsPass = 0;
+    CObjectDialogOpeners m_openers{*this};
+    CViewCaret m_caret{*this};
+    CViewKeyboard m_keyboard{*this};
+    CViewMouse m_mouse{*this};
+    CViewMapping m_mapping{*this};
+    CViewScrolling m_scrolling{*this};
+    CViewDialogs m_dialogs{*this};
+    CViewTags m_tags{*this};
+    CViewPostedRequests m_postedRequests{*this};
+    CRequestExecutor m_executor{*this};
 };

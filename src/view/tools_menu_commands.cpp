@@ -8,7 +8,7 @@ void CToolsMenuCommands::SpellCheck(unsigned) {
 }
 
 void CToolsMenuCommands::AutoSubstitution(unsigned) {
-    m_view.OnAutoSubst();
+    m_view.Dialogs().OnAutoSubst();
 }
 
 void CToolsMenuCommands::RequestPanel(unsigned) {

@@ -8,6 +8,7 @@
 #include "foundation/setting_ids.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
 
@@ -59,42 +60,42 @@ bool InsertArray(CTesvikView& view, const ObjectDialog<ArraySizeDialogData>& dia
 
 } // namespace
 
-bool CTesvikView::InsertMatrix(CCommandMessage*) {
+bool CObjectDialogOpeners::InsertMatrix(CCommandMessage*) {
     if (!InstalledDialog<MatrixSizeDialog>()) {
         SoundBeep();
         return false;
     }
-    return IsParentMinimized() || InsertArray(*this, InstalledDialog<MatrixSizeDialog>(), kMatrixDefaults,
-                                              SELECT_MATRIX, MakeAnswer(false, 0));
+    return m_view.IsParentMinimized() || InsertArray(m_view, InstalledDialog<MatrixSizeDialog>(), kMatrixDefaults,
+                                                     SELECT_MATRIX, MakeAnswer(false, 0));
 }
 
-bool CTesvikView::InsertTable(CCommandMessage*) {
+bool CObjectDialogOpeners::InsertTable(CCommandMessage*) {
     if (!InstalledDialog<TableSizeDialog>()) {
         SoundBeep();
         return false;
     }
-    return IsParentMinimized() ||
-           InsertArray(*this, InstalledDialog<TableSizeDialog>(), kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
+    return m_view.IsParentMinimized() ||
+           InsertArray(m_view, InstalledDialog<TableSizeDialog>(), kTableDefaults, SELECT_TABLE, MakeAnswer(false, 0));
 }
 
-bool CTesvikView::EditTable(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditTable(CCommandMessage* request) {
     if (!InstalledDialog<TablePropertiesSheet>() || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, request->GetCode() == CMD_TABLE_PROPERTIES ? kWholeTable : 0u);
-    if (!IsParentMinimized())
-        InstalledDialog<TablePropertiesSheet>()(*this, *request);
+    if (!m_view.IsParentMinimized())
+        InstalledDialog<TablePropertiesSheet>()(m_view, *request);
     return true;
 }
 
-bool CTesvikView::EditArrayAlignment(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditArrayAlignment(CCommandMessage* request) {
     if (!InstalledDialog<ArrayAlignmentDialog>() || !request) {
         SoundBeep();
         return false;
     }
     request->SetUnsigned(7, 0);
-    if (!IsParentMinimized())
-        InstalledDialog<ArrayAlignmentDialog>()(*this, *request);
+    if (!m_view.IsParentMinimized())
+        InstalledDialog<ArrayAlignmentDialog>()(m_view, *request);
     return true;
 }

@@ -1,4 +1,10 @@
+// The caret and the inverted block marker of the view.
+
+#include "view/view_caret.h"
+
 #include "view/tesvik_view.h"
+#include "view/view_device_context.h"
+#include "view/view_render_state.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -13,91 +19,91 @@ int32_t OnePoint(const CRenderState& state) {
 
 } // namespace
 
-void CTesvikView::CreateCaret(LayoutKey key, int32_t height) {
+int32_t CViewCaret::s_caretHeight = 0;
+
+void CViewCaret::CreateCaret(LayoutKey key, int32_t height) {
     s_caretHeight = height;
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     UpdateCaretArea();
-    m_caret.size = DeviceSize{state ? OnePoint(*state) : 16, height};
+    m_size = DeviceSize{state ? OnePoint(*state) : 16, height};
     // A new caret starts hidden, as the platform's does.
-    m_caret.hideCount = 1;
+    m_hideCount = 1;
 }
 
-void CTesvikView::ShowCaretAt(LayoutKey key, DevicePoint position) {
-    const int32_t unit = GetUnitsPerPixel(key);
+void CViewCaret::ShowCaretAt(LayoutKey key, DevicePoint position) {
+    const int32_t unit = m_view.Mapping().GetUnitsPerPixel(key);
     // To the nearest multiple of the pixel's units, halves down.
     const int32_t x = static_cast<int16_t>(position.x);
     const int32_t below = x - ((x % unit) + unit) % unit;
-    m_caret.position = DevicePoint{x - below > unit / 2 ? below + unit : below, static_cast<int16_t>(position.y)};
+    m_position = DevicePoint{x - below > unit / 2 ? below + unit : below, static_cast<int16_t>(position.y)};
     UpdateCaretArea();
-    if (m_caret.hideCount > 0)
-        --m_caret.hideCount;
+    if (m_hideCount > 0)
+        --m_hideCount;
     RestartCaretBlink();
     UpdateCaretArea();
 }
 
-void CTesvikView::HideCaret(LayoutKey) {
+void CViewCaret::HideCaret(LayoutKey) {
     UpdateCaretArea();
-    ++m_caret.hideCount;
+    ++m_hideCount;
 }
 
-DeviceSize CTesvikView::GetCaretSize(LayoutKey key) {
-    const CViewRenderState* state = GetRenderState(key);
-    if (IsSpecialOutput(key))
+DeviceSize CViewCaret::GetCaretSize(LayoutKey key) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
+    if (m_view.Mapping().IsSpecialOutput(key))
         return DeviceSize{};
     return DeviceSize{state ? OnePoint(*state) : 16, s_caretHeight};
 }
 
-QRect CTesvikView::GetCaretRect() const {
-    const CViewRenderState* state = const_cast<CTesvikView*>(this)->GetRenderState(nullptr);
-    if (!state || m_caret.size.height <= 0)
+QRect CViewCaret::GetCaretRect() const {
+    const CViewRenderState* state = m_view.GetRenderState(nullptr);
+    if (!state || m_size.height <= 0)
         return {};
     // The caret is placed in the screen mapping, as the window's own device context maps it.
     const CViewDeviceContext* dc = state->GetDC();
     if (!dc)
         return {};
     // It stands on its point and reaches up by its height, as logical units grow upwards.
-    const DevicePoint base = dc->LPtoDP(m_caret.position);
-    const DevicePoint far =
-        dc->LPtoDP(DevicePoint{m_caret.position.x + m_caret.size.width, m_caret.position.y + m_caret.size.height});
+    const DevicePoint base = dc->LPtoDP(m_position);
+    const DevicePoint far = dc->LPtoDP(DevicePoint{m_position.x + m_size.width, m_position.y + m_size.height});
     const int width = std::max(1, std::abs(far.x - base.x));
     const int height = std::max(1, std::abs(far.y - base.y));
     return QRect(std::min(base.x, far.x), std::min(base.y, far.y), width, height);
 }
 
-bool CTesvikView::IsCaretVisible() const {
-    return m_caret.hideCount <= 0 && m_caret.blinkOn;
+bool CViewCaret::IsCaretVisible() const {
+    return m_hideCount <= 0 && m_blinkOn;
 }
 
-void CTesvikView::UpdateCaretArea() {
+void CViewCaret::UpdateCaretArea() {
     const QRect rect = GetCaretRect();
     if (!rect.isEmpty())
-        update(rect);
+        m_view.update(rect);
 }
 
-void CTesvikView::RestartCaretBlink() {
-    m_caret.blinkOn = true;
-    if (m_caret.timerId != 0)
-        killTimer(m_caret.timerId);
-    m_caret.timerId = 0;
+void CViewCaret::RestartCaretBlink() {
+    m_blinkOn = true;
+    if (m_timerId != 0)
+        m_view.killTimer(m_timerId);
+    m_timerId = 0;
     const int flash = QApplication::cursorFlashTime();
-    if (flash > 0 && m_caret.hideCount <= 0)
-        m_caret.timerId = startTimer(flash / 2);
+    if (flash > 0 && m_hideCount <= 0)
+        m_timerId = m_view.startTimer(flash / 2);
 }
 
-void CTesvikView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != m_caret.timerId) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    m_caret.blinkOn = !m_caret.blinkOn;
+bool CViewCaret::OnTimer(int timerId) {
+    if (timerId != m_timerId)
+        return false;
+    m_blinkOn = !m_blinkOn;
     UpdateCaretArea();
+    return true;
 }
 
-void CTesvikView::ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& size) {
+void CViewCaret::ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& size) {
     if (m_invertBox.showCount != 0)
         return;
     if (size.width == 0) {
-        const CViewRenderState* state = GetRenderState(key);
+        const CViewRenderState* state = m_view.GetRenderState(key);
         size.width = (state ? OnePoint(*state) : 16) - 1;
     }
     m_invertBox.width = size.width;
@@ -108,7 +114,7 @@ void CTesvikView::ShowInvertBox(LayoutKey key, DevicePoint point, DeviceSize& si
     m_invertBox.showCount = 1;
 }
 
-int CTesvikView::HideInvertBox(LayoutKey key) {
+int CViewCaret::HideInvertBox(LayoutKey key) {
     --m_invertBox.showCount;
     if (m_invertBox.showCount < 0)
         return m_invertBox.showCount;
@@ -118,7 +124,7 @@ int CTesvikView::HideInvertBox(LayoutKey key) {
     return 0;
 }
 
-void CTesvikView::RestoreInvertBox(LayoutKey key) {
+void CViewCaret::RestoreInvertBox(LayoutKey key) {
     if (m_invertBox.showCount > 0)
         return;
     const int16_t before = m_invertBox.showCount++;
@@ -128,15 +134,14 @@ void CTesvikView::RestoreInvertBox(LayoutKey key) {
               DevicePoint{m_invertBox.x + m_invertBox.width, m_invertBox.y});
 }
 
-void CTesvikView::InvertBox(LayoutKey key, DevicePoint from, DevicePoint to) {
-    const int32_t height = GetAreaHeight(key);
+void CViewCaret::InvertBox(LayoutKey key, DevicePoint from, DevicePoint to) {
+    const int32_t height = m_view.Mapping().GetAreaHeight(key);
     auto clamp = [height](DevicePoint point) {
-        return DevicePoint{std::clamp(point.x, 0, MAX_LINE_WIDTH), std::clamp(point.y, 0, height)};
+        return DevicePoint{std::clamp(point.x, 0, CTesvikView::MAX_LINE_WIDTH), std::clamp(point.y, 0, height)};
     };
-    const bool opened = BeginDrawing(key, nullptr);
-    if (m_drawingDc)
-        m_drawingDc->InvertDeviceRect(
-            m_drawingDc->LPtoDP(ViewRect{clamp(from).x, clamp(from).y, clamp(to).x, clamp(to).y}));
+    const bool opened = m_view.BeginDrawing(key, nullptr);
+    if (CViewDeviceContext* dc = m_view.GetDrawingDC())
+        dc->InvertDeviceRect(dc->LPtoDP(ViewRect{clamp(from).x, clamp(from).y, clamp(to).x, clamp(to).y}));
     if (opened)
-        EndDrawing(key, nullptr);
+        m_view.EndDrawing(key, nullptr);
 }

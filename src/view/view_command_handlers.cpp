@@ -71,5 +71,5 @@ void CTesvikView::ChooseTag() {
     const int tab = entry.Find('\t');
     const CCharString name = tab >= 0 ? entry.Left(tab) : entry;
     if (const uint16_t tag = m_source.styles->FindTagByName(name.GetString()))
-        ApplyTag(name, m_source.styles->GetTagDefinition(tag));
+        m_tags.ApplyTag(name, m_source.styles->GetTagDefinition(tag));
 }

@@ -37,7 +37,7 @@ CCommandFacts CTesvikView::GatherCommandFacts() {
         facts.m_selection = editor->HasSelection();
         facts.m_selectionHasContent = editor->CanCutAtCaret();
         facts.m_editorCanPaste = editor->CanPasteHere();
-        facts.m_zoom = GetZoom();
+        facts.m_zoom = m_scrolling.GetZoom();
     }
     if (const CViewRenderState* state = GetRenderState(nullptr))
         facts.m_displayFlags = state->m_displayFlags;

@@ -131,7 +131,7 @@ void CTesvikView::RunCommand(unsigned command) {
 }
 
 void CTesvikView::OnContextMenuKey() {
-    QPoint point = GetCaretRect().topLeft();
+    QPoint point = m_caret.GetCaretRect().topLeft();
     ShowContextMenu(nullptr, point);
 }
 

@@ -10,6 +10,7 @@
 #include "storage/preamble.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
 namespace {
@@ -30,30 +31,30 @@ CCharString SlotText(const CCommandMessage* request, int slot) {
 
 } // namespace
 
-bool CTesvikView::EditTexButton(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditTexButton(CCommandMessage* request) {
     if (!InstalledDialog<TexButtonDialog>()) {
         SoundBeep();
         return false;
     }
     const bool change = IsObjectRequest(request);
-    const CCommandMessage empty(GetDocumentEngine());
+    const CCommandMessage empty(m_view.GetDocumentEngine());
     TexButtonDialogData data;
     data.request = request ? request : &empty;
     data.picture.Load(*data.request, CTexButton::PICTURE_SLOT);
-    if (IsParentMinimized() || !InstalledDialog<TexButtonDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<TexButtonDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.subtype);
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
     data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditKeyPairField(CCommandMessage* request) {
     const bool change = IsObjectRequest(request);
-    const CPreamble* preamble = m_source.owner ? m_source.owner->GetPreamble() : nullptr;
+    const CPreamble* preamble = m_view.GetSource().owner ? m_view.GetSource().owner->GetPreamble() : nullptr;
     const void* value = nullptr;
     int length = 0;
     int type = 0;
@@ -70,7 +71,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
         data.secondMode = request && request->GetUnsignedOr(1) == KEY_PAIR_LIST;
         if (!data.secondMode)
             data.secondText = SlotText(request, 3);
-        if (IsParentMinimized() || !InstalledDialog<KeyPairDialog>()(*this, data))
+        if (m_view.IsParentMinimized() || !InstalledDialog<KeyPairDialog>()(m_view, data))
             return true;
         CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
         answer.SetUnsigned(1, data.secondMode ? KEY_PAIR_LIST : KEY_PAIR);
@@ -79,7 +80,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
             answer.SetString(3, data.secondText);
         // The citation dialog's answer waits until the request that asked has returned, and goes to this view,
         // whichever window is active once the dialog has closed.
-        PostRequest(answer, CViewServices::POST_TO_WINDOW);
+        m_view.PostRequest(answer, CViewServices::POST_TO_WINDOW);
         return true;
     }
     if (!InstalledDialog<KeyFieldDialog>()) {
@@ -92,7 +93,7 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     data.text2 = SlotText(request, 3);
     if (request)
         data.picture.Load(*request, CTexButton::PICTURE_SLOT);
-    if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(change, SELECT_TEXBUTTON);
     // A key listed without a citation stays one: answered as a citation it would be written as one.
@@ -100,11 +101,11 @@ bool CTesvikView::EditKeyPairField(CCommandMessage* request) {
     answer.SetString(2, data.text1);
     answer.SetString(3, data.text2);
     data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditKeyField(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditKeyField(CCommandMessage* request) {
     if (!InstalledDialog<KeyFieldDialog>()) {
         SoundBeep();
         return false;
@@ -114,7 +115,7 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
     data.text1 = SlotText(request, 2);
     if (request)
         data.picture.Load(*request, CTexButton::PICTURE_SLOT);
-    if (IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<KeyFieldDialog>()(m_view, data))
         return true;
     data.text1.TrimLeft();
     data.text1.TrimRight();
@@ -122,11 +123,11 @@ bool CTesvikView::EditKeyField(CCommandMessage* request) {
     answer.SetUnsigned(1, KEY_SINGLE);
     answer.SetString(2, data.text1);
     data.picture.PutInto(answer, CTexButton::PICTURE_SLOT);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditKeyOptionField(CCommandMessage* request) {
     if (!InstalledDialog<KeyOptionDialog>()) {
         SoundBeep();
         return false;
@@ -134,29 +135,29 @@ bool CTesvikView::EditKeyOptionField(CCommandMessage* request) {
     KeyOptionDialogData data;
     data.text = SlotText(request, 2);
     data.option = request && request->GetUnsignedOr(1) == KEY_OPTION_ON;
-    if (IsParentMinimized() || !InstalledDialog<KeyOptionDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<KeyOptionDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_TEXBUTTON);
     answer.SetUnsigned(1, data.option ? KEY_OPTION_ON : KEY_OPTION_OFF);
     answer.SetString(2, data.text);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditInputField(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditInputField(CCommandMessage* request) {
     if (!InstalledDialog<InputFieldDialog>()) {
         SoundBeep();
         return false;
     }
     InputFieldDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !InstalledDialog<InputFieldDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<InputFieldDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(request != nullptr, SELECT_INPUT_FIELD);
     answer.SetUnsigned(1, kFirstFieldType + data.fieldType);
     for (int i = 0; i < 3; ++i)
         answer.SetString(2 + i, data.texts[i]);
     answer.SetUnsigned(5, data.number);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }

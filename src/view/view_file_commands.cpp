@@ -282,7 +282,7 @@ bool CTesvikView::PasteClipboardPicture(CCommandMessage& request) {
         return false;
     CCommandMessage message(GetDocumentEngine());
     const bool inserted = MakePictureFrameMessage(CPathName::FromNative(CCharString(made.c_str())), picture, message) &&
-                          RunOnEditor(message);
+                          m_executor.RunOnEditor(message);
     GetGraphicsManager()->ReleaseUse(picture, 0, false, false);
     if (!inserted)
         unlink(made.c_str());

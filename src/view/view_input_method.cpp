@@ -6,6 +6,7 @@
 #include "foundation/command_message.h"
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"
+#include "view/view_keyboard.h"
 #include "view/view_render_state.h"
 
 #include <QGuiApplication>
@@ -21,34 +22,34 @@ enum : unsigned { COMPOSITION_STARTED = 1, COMPOSITION_ENDED = 2 };
 
 } // namespace
 
-void CTesvikView::SendCompositionNotice(unsigned state) {
-    CCommandMessage notice(CMD_INPUT_COMPOSITION, GetDocumentEngine());
+void CViewKeyboard::SendCompositionNotice(unsigned state) {
+    CCommandMessage notice(CMD_INPUT_COMPOSITION, m_view.GetDocumentEngine());
     notice.SetUnsigned(0, state);
-    ProcessOnEditor(notice);
+    m_view.Executor().ProcessOnEditor(notice);
 }
 
-void CTesvikView::inputMethodEvent(QInputMethodEvent* event) {
-    const QString& result = event->commitString();
-    const bool editing = !event->preeditString().isEmpty();
+void CViewKeyboard::InputMethodEvent(QInputMethodEvent& event) {
+    const QString& result = event.commitString();
+    const bool editing = !event.preeditString().isEmpty();
     // A result, or a pre-edit text that was cleared, ends the composition.
     if (!result.isEmpty() || (m_composing && !editing)) {
         m_composing = false;
         SendCompositionNotice(COMPOSITION_ENDED);
     }
     if (!result.isEmpty()) {
-        CCommandMessage insertion(CMD_INSERT_WIDE_TEXT, GetDocumentEngine());
+        CCommandMessage insertion(CMD_INSERT_WIDE_TEXT, m_view.GetDocumentEngine());
         insertion.SetUnsigned(1, static_cast<unsigned>(result.size()));
         insertion.SetWideString(2, reinterpret_cast<const char16_t*>(result.utf16()), static_cast<int>(result.size()));
-        ExecuteRequest(insertion);
+        m_view.ExecuteRequest(insertion);
     }
     if (editing && !m_composing) {
         m_composing = true;
         SendCompositionNotice(COMPOSITION_STARTED);
     }
-    event->accept();
+    event.accept();
 }
 
-QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant CViewKeyboard::InputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -57,24 +58,24 @@ QVariant CTesvikView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         if (m_compositionFont.pixelSize() > 0)
             return QVariant::fromValue(m_compositionFont);
-        return QWidget::inputMethodQuery(query);
+        return {};
     default:
-        return QWidget::inputMethodQuery(query);
+        return {};
     }
 }
 
-void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
-    const bool created = BeginDrawing(key, nullptr);
+void CViewKeyboard::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
+    const bool created = m_view.BeginDrawing(key, nullptr);
     QRect place = m_compositionRect;
     QFont font = m_compositionFont;
-    if (CViewDeviceContext* dc = GetDrawingDC()) {
+    if (CViewDeviceContext* dc = m_view.GetDrawingDC()) {
         const DevicePoint device = dc->LPtoDP(point);
-        const DeviceSize caret = GetCaretSize(key);
+        const DeviceSize caret = m_view.Caret().GetCaretSize(key);
         place = QRect(device.x, device.y, std::max(1, caret.width), std::max(1, caret.height));
         // The caret font's height carried from logical to device units: the composition shows at the zoom.
-        const CViewRenderState* state = GetRenderState(key);
+        const CViewRenderState* state = m_view.GetRenderState(key);
         if (state != nullptr && (state->m_fontDirty || dc->GetFont() == nullptr))
-            SelectFont(key);
+            m_view.SelectFont(key);
         if (const QFont* current = dc->GetFont(); current != nullptr && current->pixelSize() > 0) {
             const DevicePoint top = dc->LPtoDP(DevicePoint{0, current->pixelSize()});
             const int height = std::abs(top.y - dc->LPtoDP(DevicePoint{0, 0}).y);
@@ -83,7 +84,7 @@ void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         }
     }
     if (created)
-        EndDrawing(key, nullptr);
+        m_view.EndDrawing(key, nullptr);
     Qt::InputMethodQueries changed;
     if (place != m_compositionRect)
         changed |= Qt::ImCursorRectangle;
@@ -91,6 +92,6 @@ void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         changed |= Qt::ImFont;
     m_compositionRect = place;
     m_compositionFont = font;
-    if (changed.toInt() != 0 && hasFocus())
+    if (changed.toInt() != 0 && m_view.hasFocus())
         QGuiApplication::inputMethod()->update(changed);
 }

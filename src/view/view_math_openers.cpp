@@ -9,6 +9,7 @@
 #include "foundation/setting_ids.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/object_tiles.h"
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
@@ -23,7 +24,7 @@ constexpr int kMaxCharacterUnits = 64;
 
 } // namespace
 
-bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditGeneralizedFraction(CCommandMessage* request) {
     if (!InstalledDialog<GeneralizedFractionDialog>()) {
         SoundBeep();
         return false;
@@ -50,7 +51,7 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
         data.rightTile =
             static_cast<int>(RememberedChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDialog<GeneralizedFractionDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<GeneralizedFractionDialog>()(m_view, data))
         return true;
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_LINE_TYPE, data.lineType);
     RememberChoice(SECTION_GEN_FRACTION_DEFAULTS, KEY_GEN_FRACTION_DEFAULTS_SIZE, data.second);
@@ -65,11 +66,11 @@ bool CTesvikView::EditGeneralizedFraction(CCommandMessage* request) {
         answer.SetUnsigned(3, LeftDelimiterCode(data.leftTile));
         answer.SetUnsigned(4, RightDelimiterCode(data.rightTile));
     }
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditFence(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditFence(CCommandMessage* request) {
     if (!InstalledDialog<FenceDialog>()) {
         SoundBeep();
         return false;
@@ -85,18 +86,18 @@ bool CTesvikView::EditFence(CCommandMessage* request) {
         data.leftTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, 0));
         data.rightTile = static_cast<int>(RememberedChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDialog<FenceDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<FenceDialog>()(m_view, data))
         return true;
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_LEFT_TILE, static_cast<unsigned>(data.leftTile));
     RememberChoice(SECTION_FENCE_DEFAULTS, KEY_FENCE_DEFAULTS_RIGHT_TILE, static_cast<unsigned>(data.rightTile));
     CCommandMessage answer = MakeAnswer(change, SELECT_FENCE);
     answer.SetUnsigned(1, LeftDelimiterCode(data.leftTile));
     answer.SetUnsigned(2, RightDelimiterCode(data.rightTile));
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditOperator(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditOperator(CCommandMessage* request) {
     if (!InstalledDialog<OperatorDialog>()) {
         SoundBeep();
         return false;
@@ -112,18 +113,18 @@ bool CTesvikView::EditOperator(CCommandMessage* request) {
         data.tile =
             static_cast<int>(RememberedChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, 0));
     }
-    if (IsParentMinimized() || !InstalledDialog<OperatorDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<OperatorDialog>()(m_view, data))
         return true;
     RememberChoice(SECTION_OPERATOR_DEFAULTS, KEY_OPERATOR_DEFAULTS_OPERATOR_TILE, static_cast<unsigned>(data.tile));
     CCommandMessage answer = MakeAnswer(change, SELECT_OPERATOR);
     answer.SetUnsigned(1, OperatorCode(data.tile));
     answer.SetUnsigned(2, data.option1);
     answer.SetUnsigned(3, data.option2);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditDecoration(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditDecoration(CCommandMessage* request) {
     if (!InstalledDialog<DecorationDialog>()) {
         SoundBeep();
         return false;
@@ -134,18 +135,18 @@ bool CTesvikView::EditDecoration(CCommandMessage* request) {
     data.tile = change ? DecorationTile(request->GetUnsignedOr(1))
                        : static_cast<int>(
                              RememberedChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE, 0));
-    if (IsParentMinimized() || !InstalledDialog<DecorationDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<DecorationDialog>()(m_view, data))
         return true;
     RememberChoice(SECTION_DECORATION_DEFAULTS, KEY_DECORATION_DEFAULTS_DECORATION_TILE,
                    static_cast<unsigned>(data.tile));
     CCommandMessage answer = MakeAnswer(change, SELECT_DECOR);
     answer.SetUnsigned(1, DecorationKeyword(data.tile));
     answer.SetUnsigned(2, IsDecorationAbove(data.tile) ? 1u : 0u);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditLabel(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditLabel(CCommandMessage* request) {
     if (!InstalledDialog<LabelDialog>()) {
         SoundBeep();
         return false;
@@ -155,16 +156,16 @@ bool CTesvikView::EditLabel(CCommandMessage* request) {
     data.captionPart = change ? 1 : 0;
     data.choice =
         change ? request->GetUnsignedOr(1) : RememberedChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, 0);
-    if (IsParentMinimized() || !InstalledDialog<LabelDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<LabelDialog>()(m_view, data))
         return true;
     RememberChoice(SECTION_LABEL_DEFAULTS, KEY_LABEL_DEFAULTS_POSITION, data.choice);
     CCommandMessage answer = MakeAnswer(change, SELECT_LABEL);
     answer.SetUnsigned(1, data.choice != 0 ? 1u : 0u);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditFraction(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditFraction(CCommandMessage* request) {
     if (!InstalledDialog<FractionDialog>()) {
         SoundBeep();
         return false;
@@ -175,16 +176,16 @@ bool CTesvikView::EditFraction(CCommandMessage* request) {
         data.size = request->GetUnsignedOr(2);
         data.captionPart = static_cast<int>(request->GetUnsignedOr(3));
     }
-    if (IsParentMinimized() || !InstalledDialog<FractionDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<FractionDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(true, SELECT_FRACTION);
     answer.SetUnsigned(1, data.bar);
     answer.SetUnsigned(2, data.size);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditRadical(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditRadical(CCommandMessage* request) {
     if (!InstalledDialog<RadicalDialog>()) {
         SoundBeep();
         return false;
@@ -194,15 +195,15 @@ bool CTesvikView::EditRadical(CCommandMessage* request) {
         data.choice = request->GetUnsignedOr(1);
         data.captionPart = static_cast<int>(request->GetUnsignedOr(2));
     }
-    if (IsParentMinimized() || !InstalledDialog<RadicalDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<RadicalDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(true, SELECT_RADICAL);
     answer.SetUnsigned(1, data.choice);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditCharacter(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditCharacter(CCommandMessage* request) {
     if (!InstalledDialog<AccentDialog>()) {
         SoundBeep();
         return false;
@@ -223,34 +224,34 @@ bool CTesvikView::EditCharacter(CCommandMessage* request) {
                 data.accentTile = AccentTile(units[i]);
         }
     }
-    if (IsParentMinimized() || !InstalledDialog<AccentDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<AccentDialog>()(m_view, data))
         return true;
     std::u16string text(1, data.base);
     if (data.negated)
         text += NEGATION_MARK;
     if (const char16_t accent = AccentMark(data.accentTile))
         text += accent;
-    CCommandMessage answer(CMD_DECORATE, GetDocumentEngine());
+    CCommandMessage answer(CMD_DECORATE, m_view.GetDocumentEngine());
     answer.SetPair(0, CValuePair(data.base, 0));
     answer.SetWideString(1, text.data(), static_cast<int>(text.size()));
     answer.SetUnsigned(2, static_cast<unsigned>(text.size()));
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }
 
-bool CTesvikView::EditFunction(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditFunction(CCommandMessage* request) {
     if (!InstalledDialog<FunctionDialog>()) {
         SoundBeep();
         return false;
     }
     FunctionDialogData data;
     data.request = request;
-    if (IsParentMinimized() || !InstalledDialog<FunctionDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<FunctionDialog>()(m_view, data))
         return true;
     CCommandMessage answer = MakeAnswer(data.editedExisting, SELECT_FUNCTION);
     answer.SetString(1, data.name);
     answer.SetUnsigned(2, data.number1);
     answer.SetUnsigned(3, data.number2);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     return true;
 }

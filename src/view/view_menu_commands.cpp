@@ -28,9 +28,9 @@ void CViewMenuCommands::ToggleDisplayFlag(unsigned command) {
     if (!m_view.GetRenderState(nullptr))
         return;
     uint32_t flags = 0;
-    m_view.AccessDisplayFlags(nullptr, true, flags);
+    m_view.Mapping().AccessDisplayFlags(nullptr, true, flags);
     flags ^= 1u << (command - ID_VIEW_INVISIBLE_OBJECTS);
-    m_view.AccessDisplayFlags(nullptr, false, flags);
+    m_view.Mapping().AccessDisplayFlags(nullptr, false, flags);
 }
 
 void CViewMenuCommands::Zoom100(unsigned) {
@@ -42,7 +42,7 @@ void CViewMenuCommands::Zoom200(unsigned) {
 }
 
 void CViewMenuCommands::ChooseZoom(unsigned) {
-    int zoom = m_view.GetZoom();
+    int zoom = m_view.Scrolling().GetZoom();
     if (m_view.GetEditor() && InstalledDialog<ZoomDialog>()(zoom, m_view.IsSubDocument()))
         m_view.SetZoom(zoom);
 }

@@ -1,5 +1,7 @@
 // The view's modeless dialogs: each opens in a frame of its own attached to the view's host frame.
 
+#include "view/view_modeless_dialogs.h"
+
 #include "app/dialog_registry.h"
 #include "foundation/doc_services.h"
 #include "view/modeless_dialog.h"
@@ -11,20 +13,20 @@
 #include <utility>
 #include <vector>
 
-bool CTesvikView::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force) {
-    if (IsParentMinimized())
+bool CViewDialogs::ShowModelessDialog(CModelessDialog& dialog, int showFlag, bool force) {
+    if (m_view.IsParentMinimized())
         return false;
-    if (!force && GetDocument() && GetDocument()->IsReadOnly())
+    if (!force && m_view.GetDocument() && m_view.GetDocument()->IsReadOnly())
         return false;
     return dialog.CreateFramed(showFlag, nullptr);
 }
 
-void CTesvikView::AdoptDialog(CModelessDialog& dialog, QObject& lifetime) {
+void CViewDialogs::AdoptDialog(CModelessDialog& dialog, QObject& lifetime) {
     std::erase_if(m_dialogs, [](const auto& entry) { return entry.first.isNull(); });
     m_dialogs.emplace_back(&lifetime, &dialog);
 }
 
-void CTesvikView::CloseDialogs() {
+void CViewDialogs::CloseAll() {
     // Newest first: a later dialog may hang on an earlier one's work.
     std::vector<std::pair<QPointer<QObject>, CModelessDialog*>> dialogs;
     dialogs.swap(m_dialogs);
@@ -33,12 +35,16 @@ void CTesvikView::CloseDialogs() {
             entry->second->CloseWithOwner();
 }
 
-bool CTesvikView::OnEditFind() {
+bool CViewDialogs::OnEditFind() {
     const auto& find = InstalledDialog<FindDialog>();
-    return find && find(*this);
+    return find && find(m_view);
 }
 
-bool CTesvikView::OnAutoSubst() {
+bool CViewDialogs::OnAutoSubst() {
     const auto& show = InstalledDialog<AutoSubstitutionDialog>();
-    return show && show(*this);
+    return show && show(m_view);
+}
+
+void CTesvikView::CloseDialogs() {
+    m_dialogs.CloseAll();
 }

@@ -18,6 +18,7 @@
 #include "view/frame_file_items.h"
 #include "view/modeless_dialog.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
 #include <cstring>
@@ -60,29 +61,29 @@ std::optional<CCharString> SlotContent(const CCommandMessage* request, int slot)
 
 } // namespace
 
-CDocObject* CTesvikView::SelectionAsObject() {
-    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, GetDocumentEngine());
-    if (!ExecuteRequest(copy))
+CDocObject* CObjectDialogOpeners::SelectionAsObject() {
+    CCommandMessage copy(CMD_SELECTION_AS_OBJECT, m_view.GetDocumentEngine());
+    if (!m_view.ExecuteRequest(copy))
         return nullptr;
     CDocObject* object = nullptr;
     copy.GetPointer(0, object);
     return object;
 }
 
-int32_t CTesvikView::SelectionStateValue(int n) const {
-    CAppServices* app = GetAppServices();
+int32_t CObjectDialogOpeners::SelectionStateValue(int n) const {
+    CAppServices* app = m_view.GetAppServices();
     const CInputState* state = app != nullptr ? app->GetCurrentInputState() : nullptr;
     return state != nullptr ? state->GetValue(n) : 0;
 }
 
-bool CTesvikView::OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force) {
+bool CObjectDialogOpeners::OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force) {
     std::unique_ptr<CDocObject> initial(input.initialObject);
-    std::unique_ptr<CModelessDialog> dialog = maker(*this, input);
+    std::unique_ptr<CModelessDialog> dialog = maker(m_view, input);
     if (!dialog)
         return false;
     // The dialog holds the initial content from here on.
     initial.release();
-    if (!ShowModelessDialog(*dialog, 1, force))
+    if (!m_view.Dialogs().ShowModelessDialog(*dialog, 1, force))
         return false;
     dialog.release();
     return true;
@@ -102,8 +103,8 @@ bool IsOtherProgramsFile(const CGraphicsManager* pictures, const std::string& pa
 
 } // namespace
 
-bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
-    if (!request || (GetDocument() && GetDocument()->IsReadOnly()))
+bool CObjectDialogOpeners::EditFrameProperties(CCommandMessage* request) {
+    if (!request || (m_view.GetDocument() && m_view.GetDocument()->IsReadOnly()))
         return false;
     const void* record = nullptr;
     request->GetPointer(1, record);
@@ -112,7 +113,7 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
         std::memcpy(&kind, record, sizeof(kind));
     // A frame of another program's file opens it with that program instead.
     if (kind == FRAME_KIND_PICTURE &&
-        IsOtherProgramsFile(GetGraphicsManager(), static_cast<const CFramePlacement*>(record)->GetFilePath()))
+        IsOtherProgramsFile(m_view.GetGraphicsManager(), static_cast<const CFramePlacement*>(record)->GetFilePath()))
         return FrameFileItems::Open(static_cast<const CFramePlacement*>(record)->GetFilePath());
     const auto& sheet =
         kind == FRAME_KIND_PLOT ? InstalledDialog<PlotPropertiesSheet>() : InstalledDialog<FramePropertiesSheet>();
@@ -123,58 +124,53 @@ bool CTesvikView::EditFrameProperties(CCommandMessage* request) {
     const int caption = kind == FRAME_KIND_PLOT      ? CAPTION_PLOT
                         : kind == FRAME_KIND_PICTURE ? CAPTION_PICTURE
                                                      : CAPTION_FRAME;
-    return !IsParentMinimized() && sheet(*this, const_cast<void*>(record), *request, caption);
+    return !m_view.IsParentMinimized() && sheet(m_view, const_cast<void*>(record), *request, caption);
 }
 
-bool CTesvikView::ApplyFrameDrag(CCommandMessage* request) {
+bool CObjectDialogOpeners::ApplyFrameDrag(CCommandMessage* request) {
     CFramePlacement* record = nullptr;
     CValuePair selector;
     if (!request || !request->GetPointer(1, record) || !record || !request->GetPair(0, selector))
         return false;
-    if (GetDocument() && GetDocument()->IsReadOnly()) {
+    if (m_view.GetDocument() && m_view.GetDocument()->IsReadOnly()) {
         delete record;
         return false;
     }
     // The frame sheet's answer, on the same road: the frame takes the record (and deletes it), one undo step.
-    CCommandMessage answer(CMD_DECORATE, GetDocumentEngine());
+    CCommandMessage answer(CMD_DECORATE, m_view.GetDocumentEngine());
     answer.SetPair(0, selector);
     answer.SetPointer(1, record);
-    return ExecuteAnswer(*this, answer);
+    return ExecuteAnswer(m_view, answer);
 }
 
-namespace {
-
-// The dialogs that keep a copy of the request and show one pane, not forced.
-bool OpenOnePane(CTesvikView& view, const ModelessDialogMaker& maker, CCommandMessage* request, int kind) {
+bool CObjectDialogOpeners::OpenOnePane(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind) {
     if (!maker) {
         SoundBeep();
         return false;
     }
     ModelessDialogInput input;
     input.request = request;
-    input.panes.push_back(Pane(kind));
-    return view.OpenModeless(maker, input, false);
+    input.panes.push_back(Pane(paneKind));
+    return OpenModeless(maker, input, false);
 }
 
-} // namespace
-
-bool CTesvikView::EditDisplay(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDialog<DisplayDialog>(), request, PANE_MATH_DISPLAY);
+bool CObjectDialogOpeners::EditDisplay(CCommandMessage* request) {
+    return OpenOnePane(InstalledDialog<DisplayDialog>(), request, PANE_MATH_DISPLAY);
 }
 
-bool CTesvikView::EditLeadin(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDialog<LeadinDialog>(), request, PANE_TEXT);
+bool CObjectDialogOpeners::EditLeadin(CCommandMessage* request) {
+    return OpenOnePane(InstalledDialog<LeadinDialog>(), request, PANE_TEXT);
 }
 
-bool CTesvikView::EditTableCell(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDialog<TableCellDialog>(), request, PANE_MATH_DISPLAY);
+bool CObjectDialogOpeners::EditTableCell(CCommandMessage* request) {
+    return OpenOnePane(InstalledDialog<TableCellDialog>(), request, PANE_MATH_DISPLAY);
 }
 
-bool CTesvikView::ShowRequestPanel(CCommandMessage* request) {
-    return OpenOnePane(*this, InstalledDialog<RequestPanel>(), request, PANE_TEXT);
+bool CObjectDialogOpeners::ShowRequestPanel(CCommandMessage* request) {
+    return OpenOnePane(InstalledDialog<RequestPanel>(), request, PANE_TEXT);
 }
 
-bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditIndexEntry(CCommandMessage* request) {
     if (!InstalledDialog<IndexEntryDialog>()) {
         SoundBeep();
         return false;
@@ -188,7 +184,7 @@ bool CTesvikView::EditIndexEntry(CCommandMessage* request) {
     return OpenModeless(InstalledDialog<IndexEntryDialog>(), input, false);
 }
 
-bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
+bool CObjectDialogOpeners::ViewTexCommandField(CCommandMessage* request) {
     if (!InstalledDialog<TexCommandViewer>() || !request) {
         SoundBeep();
         return false;
@@ -205,14 +201,15 @@ bool CTesvikView::ViewTexCommandField(CCommandMessage* request) {
     return OpenModeless(InstalledDialog<TexCommandViewer>(), input, true);
 }
 
-bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
-    if ((GetDocumentFlags() & kDocNoTexCommands) != 0 || (GetDocument() && GetDocument()->IsReadOnly()))
+bool CObjectDialogOpeners::EditTexCommandField(CCommandMessage* request) {
+    if ((m_view.GetDocumentFlags() & kDocNoTexCommands) != 0 ||
+        (m_view.GetDocument() && m_view.GetDocument()->IsReadOnly()))
         return false;
     if (!InstalledDialog<TexCommandDialog>()) {
         SoundBeep();
         return false;
     }
-    CCommandMessage fromMenu(CMD_TEX_COMMAND_FIELD_PROPERTIES, GetDocumentEngine());
+    CCommandMessage fromMenu(CMD_TEX_COMMAND_FIELD_PROPERTIES, m_view.GetDocumentEngine());
     ModelessDialogInput input;
     if (!request) {
         fromMenu.SetUnsigned(1, kMenuTexCommandKind);
@@ -225,8 +222,8 @@ bool CTesvikView::EditTexCommandField(CCommandMessage* request) {
     return OpenModeless(InstalledDialog<TexCommandDialog>(), input, false);
 }
 
-bool CTesvikView::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind,
-                                    int paneCount, bool mathSelectionOnly) {
+bool CObjectDialogOpeners::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMessage* request, int paneKind,
+                                             int paneCount, bool mathSelectionOnly) {
     if (!maker) {
         SoundBeep();
         return false;
@@ -241,14 +238,14 @@ bool CTesvikView::OpenOverSelection(const ModelessDialogMaker& maker, CCommandMe
     return OpenModeless(maker, input, false);
 }
 
-bool CTesvikView::EditTexLink(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditTexLink(CCommandMessage* request) {
     return OpenOverSelection(InstalledDialog<TexLinkDialog>(), request, PANE_TEXT, 3, false);
 }
 
-bool CTesvikView::EditExtCall(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditExtCall(CCommandMessage* request) {
     return OpenOverSelection(InstalledDialog<ExtCallDialog>(), request, PANE_TEXT, 1, false);
 }
 
-bool CTesvikView::EditFormula(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditFormula(CCommandMessage* request) {
     return OpenOverSelection(InstalledDialog<FormulaDialog>(), request, PANE_FORMULA, 1, true);
 }

@@ -1,6 +1,8 @@
 // The mouse in the view: every press, release, double click and move becomes a mouse message of the editor; while a
 // button is held a timer repeats the last move so that a selection goes on growing while the pointer rests outside.
 
+#include "view/view_mouse.h"
+
 #include "app/program_resources.h"
 #include "editing/edit_controller.h"
 #include "editing/mouse_event_word.h"
@@ -32,7 +34,7 @@ struct CursorSource {
     Qt::CursorShape shape;
     unsigned resource;
 };
-constexpr CursorSource kCursorSources[CTesvikView::CURSOR_TYPE_COUNT] = {
+constexpr CursorSource kCursorSources[CViewMouse::CURSOR_TYPE_COUNT] = {
     {Qt::BlankCursor, 0},     {Qt::ArrowCursor, 0},     {Qt::IBeamCursor, 0},     {Qt::WaitCursor, 0},
     {Qt::ArrowCursor, 10500}, {Qt::ArrowCursor, 10501}, {Qt::SizeBDiagCursor, 0}, {Qt::SizeVerCursor, 0},
     {Qt::SizeFDiagCursor, 0}, {Qt::SizeHorCursor, 0},   {Qt::ArrowCursor, 10503}, {Qt::ArrowCursor, 10506},
@@ -41,164 +43,162 @@ constexpr CursorSource kCursorSources[CTesvikView::CURSOR_TYPE_COUNT] = {
 
 } // namespace
 
-DevicePoint CTesvikView::DeviceToLogical(const QPoint& point) {
+DevicePoint CViewMouse::DeviceToLogical(const QPoint& point) {
     DevicePoint result{point.x(), point.y()};
-    CEditController* editor = m_editor.get();
-    const bool created = editor != nullptr && BeginDrawing(editor, nullptr);
-    if (CViewDeviceContext* dc = GetDrawingDC())
+    CEditController* editor = m_view.GetEditor();
+    const bool created = editor != nullptr && m_view.BeginDrawing(editor, nullptr);
+    if (CViewDeviceContext* dc = m_view.GetDrawingDC())
         result = dc->DPtoLP(result);
     if (created)
-        EndDrawing(editor, nullptr);
+        m_view.EndDrawing(editor, nullptr);
     return result;
 }
 
-CCommandMessage CTesvikView::MouseMessage(const QPoint& point, unsigned word) {
+CCommandMessage CViewMouse::MouseMessage(const QPoint& point, unsigned word) {
     const DevicePoint logical = DeviceToLogical(point);
-    CCommandMessage message(CMD_KEY_MOVE, GetDocumentEngine());
-    message.SetPointer(0, static_cast<CViewServices*>(this));
+    CCommandMessage message(CMD_KEY_MOVE, m_view.GetDocumentEngine());
+    message.SetPointer(0, static_cast<CViewServices*>(&m_view));
     message.SetInt(1, logical.x);
     message.SetInt(2, logical.y);
     message.SetUnsigned(3, word);
-    message.SetUnsigned(8, GetDocument() != nullptr && GetDocument()->IsReadOnly() ? 1 : 0);
+    message.SetUnsigned(8, m_view.GetDocument() != nullptr && m_view.GetDocument()->IsReadOnly() ? 1 : 0);
     return message;
 }
 
-void CTesvikView::NoteInputTime(const QInputEvent& event) {
+void CViewMouse::NoteInputTime(const QInputEvent& event) {
     m_lastInputTimestamp = event.timestamp();
     m_sinceLastInput.start();
 }
 
-void CTesvikView::FollowActiveObject() {
-    setMouseTracking(m_editor && (m_editor->GetFlags() & CEditController::EDIT_OBJECT_ACTIVE));
+void CViewMouse::FollowActiveObject() {
+    m_view.setMouseTracking(m_view.GetEditor() &&
+                            (m_view.GetEditor()->GetFlags() & CEditController::EDIT_OBJECT_ACTIVE));
 }
 
-void CTesvikView::FlushMouseClicks() {
+void CViewMouse::FlushMouseClicks() {
     // Presses queued so far carry earlier times than now, on the clock of the events.
     const qint64 elapsed = m_sinceLastInput.isValid() ? m_sinceLastInput.elapsed() : 0;
     m_clicksFlushedBefore = m_lastInputTimestamp + static_cast<quint64>(elapsed) + 1;
 }
 
-bool CTesvikView::IsFlushedClick(const QMouseEvent& event) const {
+bool CViewMouse::IsFlushedClick(const QMouseEvent& event) const {
     return event.timestamp() < m_clicksFlushedBefore;
 }
 
-void CTesvikView::mousePressEvent(QMouseEvent* event) {
-    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
-    if (word == 0 || IsFlushedClick(*event)) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    NoteInputTime(*event);
-    (event->button() == Qt::LeftButton ? m_leftButtonHeld : m_rightButtonHeld) = true;
-    setFocus(Qt::MouseFocusReason);
+bool CViewMouse::Press(QMouseEvent& event) {
+    const unsigned word = MouseEventWord(event.type(), event.button(), event.buttons(), event.modifiers());
+    if (word == 0 || IsFlushedClick(event))
+        return false;
+    NoteInputTime(event);
+    (event.button() == Qt::LeftButton ? m_leftButtonHeld : m_rightButtonHeld) = true;
+    m_view.setFocus(Qt::MouseFocusReason);
     m_autoScrollArmed = true;
-    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+    CCommandMessage message = MouseMessage(event.position().toPoint(), word);
     message.SetUnsigned(4, 0);
-    ExecuteRequest(message);
+    m_view.ExecuteRequest(message);
     FollowActiveObject();
     if (message.GetUnsignedOr(4) != 0)
         StartAutoScroll(kPressInterval);
+    return true;
 }
 
-void CTesvikView::mouseDoubleClickEvent(QMouseEvent* event) {
-    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
-    if (word == 0 || IsFlushedClick(*event)) {
-        event->ignore();
+void CViewMouse::DoubleClick(QMouseEvent& event) {
+    const unsigned word = MouseEventWord(event.type(), event.button(), event.buttons(), event.modifiers());
+    if (word == 0 || IsFlushedClick(event)) {
+        event.ignore();
         return;
     }
-    NoteInputTime(*event);
+    NoteInputTime(event);
     m_leftButtonHeld = true;
-    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
-    ExecuteRequest(message);
+    CCommandMessage message = MouseMessage(event.position().toPoint(), word);
+    m_view.ExecuteRequest(message);
 }
 
-void CTesvikView::mouseReleaseEvent(QMouseEvent* event) {
-    const unsigned word = MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers());
-    if (word == 0) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    NoteInputTime(*event);
+bool CViewMouse::Release(QMouseEvent& event) {
+    const unsigned word = MouseEventWord(event.type(), event.button(), event.buttons(), event.modifiers());
+    if (word == 0)
+        return false;
+    NoteInputTime(event);
     StopAutoScroll();
-    if (event->button() == Qt::LeftButton) {
+    if (event.button() == Qt::LeftButton) {
         m_leftButtonHeld = false;
-        CCommandMessage message = MouseMessage(event->position().toPoint(), word);
-        ExecuteRequest(message);
+        CCommandMessage message = MouseMessage(event.position().toPoint(), word);
+        m_view.ExecuteRequest(message);
         FollowActiveObject();
-        return;
+        return true;
     }
     m_rightButtonHeld = false;
-    if (!m_editor)
-        return;
-    CCommandMessage message = MouseMessage(event->position().toPoint(), word);
+    if (!m_view.GetEditor())
+        return true;
+    CCommandMessage message = MouseMessage(event.position().toPoint(), word);
     message.SetUnsigned(4, 0);
-    ExecuteRequest(message);
+    m_view.ExecuteRequest(message);
     if ((message.GetUnsignedOr(4) & kAnswerContextMenu) == 0)
-        return;
+        return true;
     // The description belongs to the editor; the view only reads it.
     const CInputState* description = nullptr;
     message.GetPointer(9, description);
-    if (ShowContextMenu(description, event->position().toPoint()) == 0 && description != nullptr &&
+    if (m_view.ShowContextMenu(description, event.position().toPoint()) == 0 && description != nullptr &&
         description->HasTag(kDropMenuCopyCode)) {
-        CCommandMessage cancel(CMD_DROP, GetDocumentEngine());
+        CCommandMessage cancel(CMD_DROP, m_view.GetDocumentEngine());
         cancel.SetUnsigned(0, CEditController::DROP_CANCEL);
-        ExecuteRequest(cancel);
+        m_view.ExecuteRequest(cancel);
     }
+    return true;
 }
 
-void CTesvikView::mouseMoveEvent(QMouseEvent* event) {
-    NoteInputTime(*event);
-    if (!m_editor)
+void CViewMouse::Move(QMouseEvent& event) {
+    NoteInputTime(event);
+    if (!m_view.GetEditor())
         return;
-    CCommandMessage message =
-        MouseMessage(event->position().toPoint(),
-                     MouseEventWord(event->type(), event->button(), event->buttons(), event->modifiers()));
+    CCommandMessage message = MouseMessage(
+        event.position().toPoint(), MouseEventWord(event.type(), event.button(), event.buttons(), event.modifiers()));
     if (m_leftButtonHeld || m_rightButtonHeld) {
         StartAutoScroll(kMoveInterval);
         m_autoScrollArmed = true;
     }
-    ExecuteRequest(message);
+    m_view.ExecuteRequest(message);
     FollowActiveObject();
 }
 
-void CTesvikView::StartAutoScroll(int interval) {
+void CViewMouse::StartAutoScroll(int interval) {
     if (!m_autoScrollTimer) {
-        m_autoScrollTimer = new QTimer(this);
-        QObject::connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { OnAutoScrollTick(); });
+        m_autoScrollTimer = new QTimer(&m_view);
+        QObject::connect(m_autoScrollTimer, &QTimer::timeout, &m_view, [this] { OnAutoScrollTick(); });
     }
     m_autoScrollTimer->start(interval);
 }
 
-void CTesvikView::StopAutoScroll() {
+void CViewMouse::StopAutoScroll() {
     if (m_autoScrollTimer)
         m_autoScrollTimer->stop();
 }
 
-int CTesvikView::GetAutoScrollInterval() const {
+int CViewMouse::GetAutoScrollInterval() const {
     return m_autoScrollTimer != nullptr && m_autoScrollTimer->isActive() ? m_autoScrollTimer->interval() : 0;
 }
 
-void CTesvikView::OnAutoScrollTick() {
+void CViewMouse::OnAutoScrollTick() {
     // A tick after a pause only arms the timer again, so that the next one moves.
     if (!m_autoScrollArmed) {
         m_autoScrollArmed = true;
         return;
     }
-    if (!m_editor)
+    if (!m_view.GetEditor())
         return;
     const unsigned word = EVENT_MOVE | (m_leftButtonHeld ? EVENT_LEFT : EVENT_RIGHT) |
                           ModifierEventBits(QGuiApplication::keyboardModifiers());
-    CCommandMessage message = MouseMessage(mapFromGlobal(QCursor::pos()), word);
-    DispatchEditMessage(GetAppServices(), message, false);
+    CCommandMessage message = MouseMessage(m_view.mapFromGlobal(QCursor::pos()), word);
+    DispatchEditMessage(m_view.GetAppServices(), message, false);
 }
 
-bool CTesvikView::GetMousePosition(LayoutKey, DevicePoint& point) {
-    point = DeviceToLogical(mapFromGlobal(QCursor::pos()));
+bool CViewMouse::GetMousePosition(LayoutKey, DevicePoint& point) {
+    point = DeviceToLogical(m_view.mapFromGlobal(QCursor::pos()));
     return true;
 }
 
-int CTesvikView::SetCursorShape(LayoutKey key, int type) {
-    CViewRenderState* state = GetRenderState(key);
+int CViewMouse::SetCursorShape(LayoutKey key, int type) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     const int current = state != nullptr ? state->m_cursorKind : 1;
     if (type < 0 || type >= CURSOR_TYPE_COUNT)
         return current;
@@ -213,8 +213,16 @@ int CTesvikView::SetCursorShape(LayoutKey key, int type) {
     // A cursor that cannot be loaded leaves the shape as it is.
     if (!cursor)
         return current;
-    setCursor(*cursor);
+    m_view.setCursor(*cursor);
     if (state)
         state->m_cursorKind = type;
     return current;
+}
+
+void CViewMouse::CancelDrag() {
+    const unsigned word = (m_leftButtonHeld ? EVENT_LEFT : EVENT_RIGHT) |
+                          ModifierEventBits(QGuiApplication::keyboardModifiers()) | EVENT_CANCEL;
+    // The frame under a drag hears it as the mouse's own events do: the release that follows changes nothing.
+    CCommandMessage message = MouseMessage(m_view.mapFromGlobal(QCursor::pos()), word);
+    m_view.ExecuteRequest(message);
 }

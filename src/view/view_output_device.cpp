@@ -120,23 +120,23 @@ void CViewOutputDevice::LineTo(LayoutKey view, DevicePoint point, int style) {
 }
 
 bool CViewOutputDevice::IsDisplayFlagClear(LayoutKey view, uint32_t bits) {
-    return m_view.IsDisplayFlagClear(view, bits);
+    return m_view.Mapping().IsDisplayFlagClear(view, bits);
 }
 
 int32_t CViewOutputDevice::PointsToDevice(LayoutKey view, int32_t points) {
-    return m_view.PointsToDevice(view, points);
+    return m_view.Mapping().PointsToDevice(view, points);
 }
 
 int32_t CViewOutputDevice::DeviceToPoints(LayoutKey view, int32_t deviceValue) {
-    return m_view.DeviceToPoints(view, deviceValue);
+    return m_view.Mapping().DeviceToPoints(view, deviceValue);
 }
 
 int32_t CViewOutputDevice::ScaleToDevice(LayoutKey view, int32_t value) {
-    return m_view.ScaleToDevice(view, value);
+    return m_view.Mapping().ScaleToDevice(view, value);
 }
 
 DevicePoint CViewOutputDevice::LogicalToDevice(LayoutKey view, DevicePoint point) {
-    return m_view.LogicalToDevice(view, point);
+    return m_view.Mapping().LogicalToDevice(view, point);
 }
 
 FontHandle CViewOutputDevice::SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) {
@@ -152,7 +152,7 @@ int32_t CViewOutputDevice::GetDefaultTextColor() {
 }
 
 void CViewOutputDevice::AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) {
-    m_view.AccessDisplayFlags(view, get, flags);
+    m_view.Mapping().AccessDisplayFlags(view, get, flags);
 }
 
 void CViewOutputDevice::DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
@@ -169,13 +169,13 @@ void CViewOutputDevice::DrawRectangles(LayoutKey view, int count, const DevicePo
 }
 
 void CViewOutputDevice::InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) {
-    m_view.InvertBox(view, corner1, corner2);
+    m_view.Caret().InvertBox(view, corner1, corner2);
 }
 
 void CViewOutputDevice::ScrollArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2, int32_t dx, int32_t dy,
                                    bool whole) {
     // A scroll of the whole client area repaints what it uncovers through the update rectangle.
-    m_view.ScrollRect(view, corner1, corner2, dx, dy, whole ? 1 : 0);
+    m_view.Scrolling().ScrollRect(view, corner1, corner2, dx, dy, whole ? 1 : 0);
 }
 
 void CViewOutputDevice::InvalidateAll(LayoutKey view) {
@@ -195,67 +195,67 @@ void CViewOutputDevice::RestoreBackgroundColor(LayoutKey view) {
 }
 
 bool CViewOutputDevice::ScrollHorizontally(LayoutKey view, int kind, int32_t position) {
-    return m_view.ScrollHorizontally(view, kind, position);
+    return m_view.Scrolling().ScrollHorizontally(view, kind, position);
 }
 
 void CViewOutputDevice::SetScrollPosition(LayoutKey view, bool vertical, int32_t position) {
-    m_view.SetScrollPosition(view, vertical, position);
+    m_view.Scrolling().SetScrollPosition(view, vertical, position);
 }
 
 void CViewOutputDevice::MakeCaret(LayoutKey view, int32_t height) {
-    m_view.CreateCaret(view, height);
+    m_view.Caret().CreateCaret(view, height);
 }
 
 void CViewOutputDevice::ShowCaretAt(LayoutKey view, DevicePoint point) {
-    m_view.ShowCaretAt(view, point);
+    m_view.Caret().ShowCaretAt(view, point);
 }
 
 void CViewOutputDevice::HideCaret(LayoutKey view) {
-    m_view.HideCaret(view);
+    m_view.Caret().HideCaret(view);
 }
 
 DeviceSize CViewOutputDevice::GetCaretSize(LayoutKey view) {
-    return m_view.GetCaretSize(view);
+    return m_view.Caret().GetCaretSize(view);
 }
 
 void CViewOutputDevice::ShowMark(LayoutKey view, DevicePoint point, DeviceSize size) {
-    m_view.ShowInvertBox(view, point, size);
+    m_view.Caret().ShowInvertBox(view, point, size);
 }
 
 int CViewOutputDevice::HideMark(LayoutKey view) {
-    return m_view.HideInvertBox(view);
+    return m_view.Caret().HideInvertBox(view);
 }
 
 void CViewOutputDevice::RestoreMark(LayoutKey view) {
-    m_view.RestoreInvertBox(view);
+    m_view.Caret().RestoreInvertBox(view);
 }
 
 bool CViewOutputDevice::IsMarkShown() {
-    return m_view.GetShowCount();
+    return m_view.Caret().GetShowCount();
 }
 
 void CViewOutputDevice::SetMarkCount(int count) {
-    m_view.SetShowCount(count);
+    m_view.Caret().SetShowCount(count);
 }
 
 int CViewOutputDevice::SetCursorShape(LayoutKey view, int kind) {
-    return m_view.SetCursorShape(view, kind);
+    return m_view.Mouse().SetCursorShape(view, kind);
 }
 
 void CViewOutputDevice::StopAutoScroll() {
-    m_view.StopAutoScroll();
+    m_view.Mouse().StopAutoScroll();
 }
 
 void CViewOutputDevice::PlaceCompositionWindow(LayoutKey view, DevicePoint point) {
-    m_view.PlaceCompositionWindow(view, point);
+    m_view.Keyboard().PlaceCompositionWindow(view, point);
 }
 
 bool CViewOutputDevice::GetMousePosition(LayoutKey view, DevicePoint& point) {
-    return m_view.GetMousePosition(view, point);
+    return m_view.Mouse().GetMousePosition(view, point);
 }
 
 bool CViewOutputDevice::IsInActiveFrame(LayoutKey) {
-    return m_view.IsFrameActive();
+    return m_view.Mapping().IsFrameActive();
 }
 
 CRenderState* CViewOutputDevice::FindRenderState(LayoutKey view) {
@@ -324,6 +324,6 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
 }
 
 DeviceSize CViewOutputDevice::GetDrawLimits(LayoutKey view) {
-    const int32_t side = CRasterPicture::LARGEST_SIDE * std::max(1, m_view.GetUnitsPerPixel(view));
+    const int32_t side = CRasterPicture::LARGEST_SIDE * std::max(1, m_view.Mapping().GetUnitsPerPixel(view));
     return {side, side};
 }

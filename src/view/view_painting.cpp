@@ -52,12 +52,12 @@ void CTesvikView::OnDraw(const ViewRect& paintRect) {
     if (m_drawingDc && state) {
         bool resized = false;
         if (!IsParentMinimized()) {
-            PlaceScreenOrigins(*m_drawingDc, *state);
-            const ViewRect client = LogicalClientRect();
+            m_mapping.PlaceScreenOrigins(*m_drawingDc, *state);
+            const ViewRect client = m_mapping.LogicalClientRect();
             const DevicePoint area{client.right - client.left, -std::abs(client.top - client.bottom)};
             const DevicePoint old = state->GetOrigin(m_editor.get());
             if (area != old) {
-                StoreArea(*state, m_editor.get(), client);
+                CViewMapping::StoreArea(*state, m_editor.get(), client);
                 m_editor->NotifyRectErased(DevicePoint{0, area.y}, DevicePoint{old.x, 0});
                 CCommandMessage redraw(CMD_REDRAW_RECT, GetDocumentEngine());
                 redraw.SetPointer(0, this);
@@ -116,8 +116,8 @@ void CTesvikView::paintEvent(QPaintEvent* event) {
     if (m_vScroll && m_hScroll)
         painter.fillRect(QRect(client.right, client.bottom, width() - client.right, height() - client.bottom),
                          palette().window());
-    if (IsCaretVisible()) {
-        const QRect caret = GetCaretRect().intersected(rect());
+    if (m_caret.IsCaretVisible()) {
+        const QRect caret = m_caret.GetCaretRect().intersected(rect());
         if (!caret.isEmpty()) {
             const qreal ratio = m_image.devicePixelRatio();
             QImage under = m_image.copy(QRect(caret.topLeft() * ratio, caret.size() * ratio));
@@ -137,11 +137,11 @@ void CTesvikView::resizeEvent(QResizeEvent* event) {
     const bool opened = BeginDrawing(nullptr, nullptr);
     CViewRenderState* state = GetRenderState(nullptr);
     if (m_drawingDc && state) {
-        PlaceScreenOrigins(*m_drawingDc, *state);
-        const ViewRect client = LogicalClientRect();
+        m_mapping.PlaceScreenOrigins(*m_drawingDc, *state);
+        const ViewRect client = m_mapping.LogicalClientRect();
         const DevicePoint area{client.right - client.left, -std::abs(client.top - client.bottom)};
         if (area != state->GetOrigin(m_editor.get())) {
-            StoreArea(*state, m_editor.get(), client);
+            CViewMapping::StoreArea(*state, m_editor.get(), client);
             InvalidateRect(GetClientRect(), true);
         }
     }
@@ -178,7 +178,7 @@ void CTesvikView::focusInEvent(QFocusEvent* event) {
         }
         // The view owns the input unless a window of another top-level window holds the mouse.
         const QWidget* grabber = QWidget::mouseGrabber();
-        m_editor->OnFocus(GetDocumentEngine(), m_composing, !grabber || grabber->window() == window());
+        m_editor->OnFocus(GetDocumentEngine(), m_keyboard.IsComposing(), !grabber || grabber->window() == window());
         if (opened)
             EndDrawing(nullptr, nullptr);
     }

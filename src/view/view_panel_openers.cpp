@@ -7,15 +7,16 @@
 #include "app/view_shell.h"
 #include "foundation/command_message.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
-bool CTesvikView::ConfirmTypesetRequest(CCommandMessage* request) {
+bool CObjectDialogOpeners::ConfirmTypesetRequest(CCommandMessage* request) {
     if (!InstalledDialog<TypesetConfirmation>() || !request) {
         SoundBeep();
         return false;
     }
     // The sender takes a filled slot 0 as the user's confirmation.
-    if (!IsParentMinimized() && InstalledDialog<TypesetConfirmation>()(*this))
+    if (!m_view.IsParentMinimized() && InstalledDialog<TypesetConfirmation>()(m_view))
         request->SetUnsigned(0, 0);
     return true;
 }

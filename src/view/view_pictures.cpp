@@ -191,8 +191,8 @@ QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) 
         return {};
     const int32_t width = box->GetBox()->width;
     const int32_t height = box->GetBox()->height;
-    const int zoom = GetObjectZoom(key);
-    const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
+    const int zoom = m_mapping.GetObjectZoom(key);
+    const int32_t unitsPerPixel = std::max(1, m_mapping.GetUnitsPerPixel(key));
     const CPlotPictureSize size = PlotPictureSize(width, height, zoom, logicalDpiX(), logicalDpiY());
     return RecordPlotPicture(size, [&](QPainter& painter) {
         // The engine draws in the view's pixels at its zoom, as on the screen; the recording's coordinates cover
@@ -242,7 +242,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     if (!CViewPicture::IsVectorKind(kind) && !GetGraphicsManager())
         return nullptr;
     // The content is laid out as wide as the source editor's area, on a page without margins.
-    int32_t width = GetAreaWidth(source);
+    int32_t width = m_mapping.GetAreaWidth(source);
     if (width <= 0)
         width = MAX_LINE_WIDTH;
     FixRect page{0, MAX_VERTICAL, width, 0};
@@ -250,7 +250,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     driver.SetPageRect(page);
     bool attached = false;
     int32_t previous = 0;
-    const PictureFit fit = FitPictureScale(GetUnitsPerPixel(source), 100, [&](int32_t scale) {
+    const PictureFit fit = FitPictureScale(m_mapping.GetUnitsPerPixel(source), 100, [&](int32_t scale) {
         if (!attached) {
             attached = true;
             previous = scale;
@@ -275,7 +275,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     const CParaBlock* block = driver.GetLayout() ? driver.GetLayout()->GetBlock() : nullptr;
     const DeviceSize logical{std::max<int32_t>(1, driver.GetPageContext()->GetWidestLine()),
                              std::max<int32_t>(1, block ? block->GetVisibleExtent() : 0)};
-    const int32_t unitsPerPixel = std::max(1, GetUnitsPerPixel(key));
+    const int32_t unitsPerPixel = std::max(1, m_mapping.GetUnitsPerPixel(key));
     const QSize pixels(CeilDiv(logical.width, unitsPerPixel), CeilDiv(logical.height, unitsPerPixel));
 
     auto picture = std::make_unique<CViewPicture>();
@@ -362,9 +362,9 @@ bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& stat
         dc.SetDpi(logicalDpiX(), logicalDpiY());
     // The context is borrowed for the drawing: the bracket gives it back whatever BeginDrawing answers.
     BeginDrawing(key, &dc);
-    SetMapping(key, 100, false, nullptr, 0, nullptr);
+    m_mapping.SetMapping(key, 100, false, nullptr, 0, nullptr);
     // The picture's area is its page, not the window.
-    StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
+    CViewMapping::StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
     // The page's top-left corner at the device's.
     const DevicePoint corner = dc.LPtoDP(DevicePoint{page.left, page.top});
     const DevicePoint origin = dc.GetViewportOrigin();

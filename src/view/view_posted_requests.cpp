@@ -1,3 +1,7 @@
+// Requests posted to the view's window, and the view's own event dispatch.
+
+#include "view/view_posted_requests.h"
+
 #include "app/program_messages.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
@@ -5,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 
 namespace {
 
@@ -20,8 +23,7 @@ int CTesvikView::PostRequest(CCommandMessage& message, int mode) {
     // A request posted while the frame is minimized waits in the list until the frame is shown again.
     switch (mode) {
     case POST_TO_WINDOW:
-        m_posted.push_back(std::make_unique<CCommandMessage>(message));
-        QCoreApplication::postEvent(this, new QEvent(RUN_POSTED_EVENT));
+        m_postedRequests.Post(message);
         break;
     case POST_UPDATE:
     case POST_UPDATE_AFTER_PAINT:
@@ -35,15 +37,6 @@ int CTesvikView::PostRequest(CCommandMessage& message, int mode) {
     return true;
 }
 
-void CTesvikView::RunPostedRequests() {
-    // The most recently posted first; a minimized frame keeps the rest for when it is shown again.
-    while (!m_posted.empty() && !IsParentMinimized()) {
-        std::unique_ptr<CCommandMessage> request = std::move(m_posted.back());
-        m_posted.pop_back();
-        ExecuteRequest(*request);
-    }
-}
-
 bool CTesvikView::HasPaintPending() const {
     return !m_invalid.isEmpty();
 }
@@ -53,31 +46,32 @@ int CTesvikView::GetEditorState() const {
 }
 
 bool CTesvikView::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Tab goes to the key map (the next field), not to the next widget, unless a dialog keeps it.
-        auto& key = static_cast<QKeyEvent&>(*event);
-        if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && !LeavesKeyToDialog(key.key())) {
-            keyPressEvent(&key);
-            return true;
-        }
-        break;
-    }
-    case QEvent::ShortcutOverride:
-        if (OfferShortcutKey(static_cast<QKeyEvent&>(*event)))
-            return true;
-        break;
-    case QEvent::Show:
-        // The frame is shown again after it was minimized: what was posted meanwhile runs now.
-        if (!m_posted.empty())
-            QCoreApplication::postEvent(this, new QEvent(RUN_POSTED_EVENT));
-        break;
-    default:
-        if (event->type() == RUN_POSTED_EVENT) {
-            RunPostedRequests();
-            return true;
-        }
-        break;
-    }
+    if (m_keyboard.TakeKeyEvent(*event) || m_postedRequests.TakeEvent(*event))
+        return true;
     return QWidget::event(event);
+}
+
+void CViewPostedRequests::Post(const CCommandMessage& request) {
+    m_posted.push_back(std::make_unique<CCommandMessage>(request));
+    QCoreApplication::postEvent(&m_view, new QEvent(RUN_POSTED_EVENT));
+}
+
+bool CViewPostedRequests::TakeEvent(const QEvent& event) {
+    if (event.type() == RUN_POSTED_EVENT) {
+        RunPosted();
+        return true;
+    }
+    // The frame is shown again after it was minimized: what was posted meanwhile runs now.
+    if (event.type() == QEvent::Show && !m_posted.empty())
+        QCoreApplication::postEvent(&m_view, new QEvent(RUN_POSTED_EVENT));
+    return false;
+}
+
+void CViewPostedRequests::RunPosted() {
+    // The most recently posted first; a minimized frame keeps the rest for when it is shown again.
+    while (!m_posted.empty() && !m_view.IsParentMinimized()) {
+        std::unique_ptr<CCommandMessage> request = std::move(m_posted.back());
+        m_posted.pop_back();
+        m_view.ExecuteRequest(*request);
+    }
 }

@@ -115,7 +115,7 @@ void CTesvikView::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, cons
 
     ViewRect rect = dc.DPtoLP(ViewRect{0, 0, pixels.width(), pixels.height()});
     const DevicePoint viewportOrigin = dc.GetViewportOrigin();
-    SetMapping(key, 100, false, &rect, 0, nullptr);
+    m_mapping.SetMapping(key, 100, false, &rect, 0, nullptr);
     const DevicePoint origin = dc.DPtoLP(DevicePoint{});
     const auto logical = [&](int x, int y) {
         const DevicePoint point = dc.DPtoLP(DevicePoint{x, y});
@@ -125,7 +125,7 @@ void CTesvikView::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, cons
     const DevicePoint bottomRight = logical(unprintable.right(), unprintable.bottom());
     const FixRect page{0, rect.top, rect.right - rect.left, 0};
     driver->SetPageRect(page);
-    StoreArea(*state, key, ViewRect{0, rect.top, rect.right - rect.left, 0});
+    CViewMapping::StoreArea(*state, key, ViewRect{0, rect.top, rect.right - rect.left, 0});
     state->m_fontDirty = true;
 
     CPageLoop loop;

@@ -4,49 +4,49 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/message_box.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
 namespace {
 
-using Opener = bool (CTesvikView::*)(CCommandMessage*);
+using Opener = bool (CObjectDialogOpeners::*)(CCommandMessage*);
 
-// The requests with one opener each; 70, 74 and 93 choose theirs by the request.
+// The requests with one opener each; 70, 74 and 93 choose theirs by the request, and the main frame's panels are the
+// view's.
 constexpr struct {
     int code;
     Opener opener;
 } kRequestOpeners[] = {
-    {CMD_FRAME_PROPERTIES, &CTesvikView::EditFrameProperties},
-    {CMD_FRAME_DRAGGED, &CTesvikView::ApplyFrameDrag},
-    {CMD_FRACTION_PROPERTIES, &CTesvikView::EditGeneralizedFraction},
-    {CMD_TEXBUTTON_PROPERTIES, &CTesvikView::EditTexButton},
-    {CMD_DISPLAY_PROPERTIES, &CTesvikView::EditDisplay},
-    {CMD_LEADIN_PROPERTIES, &CTesvikView::EditLeadin},
-    {CMD_TABLE_PROPERTIES, &CTesvikView::EditTable},
-    {CMD_CROSS_REFERENCE_PROPERTIES, &CTesvikView::EditKeyOptionField},
-    {CMD_DESCRIPTION_PROPERTIES, &CTesvikView::ShowRequestPanel},
-    {CMD_INDEX_ENTRY_PROPERTIES, &CTesvikView::EditIndexEntry},
-    {CMD_CONFIRM_TYPESET, &CTesvikView::ConfirmTypesetRequest},
-    {CMD_TABLE_CELL_PROPERTIES, &CTesvikView::EditTableCell},
-    {CMD_TEXLINK_PROPERTIES, &CTesvikView::EditTexLink},
-    {CMD_EXTCALL_PROPERTIES, &CTesvikView::EditExtCall},
-    {CMD_INPUT_FIELD_PROPERTIES, &CTesvikView::EditInputField},
-    {CMD_FENCE_PROPERTIES, &CTesvikView::EditFence},
-    {CMD_OPERATOR_PROPERTIES, &CTesvikView::EditOperator},
-    {CMD_DECOR_PROPERTIES, &CTesvikView::EditDecoration},
-    {CMD_LABEL_PROPERTIES, &CTesvikView::EditLabel},
-    {CMD_CHARACTER_PROPERTIES, &CTesvikView::EditCharacter},
-    {CMD_ARRAY_PROPERTIES, &CTesvikView::EditArrayAlignment},
-    {CMD_DEFAULT_SPACE, &CTesvikView::EditSpaceDefaults},
-    {CMD_CHOOSE_SPACE_DEFAULTS, &CTesvikView::ChooseSpaceDefaults},
-    {CMD_SPACE_PROPERTIES, &CTesvikView::EditHorizontalSpace},
-    {CMD_VSPACE_PROPERTIES, &CTesvikView::EditVerticalSpace},
-    {CMD_RULE_PROPERTIES, &CTesvikView::EditRuleSpace},
-    {CMD_BREAK_PROPERTIES, &CTesvikView::EditBreakSpace},
-    {CMD_FRACTION_VARIANT_PROPERTIES, &CTesvikView::EditFraction},
-    {CMD_RADICAL_PROPERTIES, &CTesvikView::EditRadical},
-    {CMD_FORMULA_PROPERTIES, &CTesvikView::EditFormula},
-    {CMD_SHOW_PLOT_POINTS, &CTesvikView::ShowPlotBar},
-    {CMD_PLOT_POINT, &CTesvikView::UpdatePlotBar},
+    {CMD_FRAME_PROPERTIES, &CObjectDialogOpeners::EditFrameProperties},
+    {CMD_FRAME_DRAGGED, &CObjectDialogOpeners::ApplyFrameDrag},
+    {CMD_FRACTION_PROPERTIES, &CObjectDialogOpeners::EditGeneralizedFraction},
+    {CMD_TEXBUTTON_PROPERTIES, &CObjectDialogOpeners::EditTexButton},
+    {CMD_DISPLAY_PROPERTIES, &CObjectDialogOpeners::EditDisplay},
+    {CMD_LEADIN_PROPERTIES, &CObjectDialogOpeners::EditLeadin},
+    {CMD_TABLE_PROPERTIES, &CObjectDialogOpeners::EditTable},
+    {CMD_CROSS_REFERENCE_PROPERTIES, &CObjectDialogOpeners::EditKeyOptionField},
+    {CMD_DESCRIPTION_PROPERTIES, &CObjectDialogOpeners::ShowRequestPanel},
+    {CMD_INDEX_ENTRY_PROPERTIES, &CObjectDialogOpeners::EditIndexEntry},
+    {CMD_CONFIRM_TYPESET, &CObjectDialogOpeners::ConfirmTypesetRequest},
+    {CMD_TABLE_CELL_PROPERTIES, &CObjectDialogOpeners::EditTableCell},
+    {CMD_TEXLINK_PROPERTIES, &CObjectDialogOpeners::EditTexLink},
+    {CMD_EXTCALL_PROPERTIES, &CObjectDialogOpeners::EditExtCall},
+    {CMD_INPUT_FIELD_PROPERTIES, &CObjectDialogOpeners::EditInputField},
+    {CMD_FENCE_PROPERTIES, &CObjectDialogOpeners::EditFence},
+    {CMD_OPERATOR_PROPERTIES, &CObjectDialogOpeners::EditOperator},
+    {CMD_DECOR_PROPERTIES, &CObjectDialogOpeners::EditDecoration},
+    {CMD_LABEL_PROPERTIES, &CObjectDialogOpeners::EditLabel},
+    {CMD_CHARACTER_PROPERTIES, &CObjectDialogOpeners::EditCharacter},
+    {CMD_ARRAY_PROPERTIES, &CObjectDialogOpeners::EditArrayAlignment},
+    {CMD_DEFAULT_SPACE, &CObjectDialogOpeners::EditSpaceDefaults},
+    {CMD_CHOOSE_SPACE_DEFAULTS, &CObjectDialogOpeners::ChooseSpaceDefaults},
+    {CMD_SPACE_PROPERTIES, &CObjectDialogOpeners::EditHorizontalSpace},
+    {CMD_VSPACE_PROPERTIES, &CObjectDialogOpeners::EditVerticalSpace},
+    {CMD_RULE_PROPERTIES, &CObjectDialogOpeners::EditRuleSpace},
+    {CMD_BREAK_PROPERTIES, &CObjectDialogOpeners::EditBreakSpace},
+    {CMD_FRACTION_VARIANT_PROPERTIES, &CObjectDialogOpeners::EditFraction},
+    {CMD_RADICAL_PROPERTIES, &CObjectDialogOpeners::EditRadical},
+    {CMD_FORMULA_PROPERTIES, &CObjectDialogOpeners::EditFormula},
 };
 
 // Subtypes of the key-field request (slot 1): the key-pair dialogs, the key dialog.
@@ -58,7 +58,7 @@ constexpr unsigned kFunctionPanelMark = 0xF700;
 
 } // namespace
 
-bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
+bool CObjectDialogOpeners::RunRequestOpener(CCommandMessage& request, bool& ran) {
     const int code = request.GetCode();
     switch (code) {
     case CMD_CITATION_FIELD_PROPERTIES: {
@@ -73,12 +73,20 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
     }
     case CMD_TEX_COMMAND_FIELD_PROPERTIES:
         // A read-only document, or a request that asks only to see the field, shows the content.
-        ran = (GetDocument() && GetDocument()->IsReadOnly()) || request.GetUnsignedOr(0) == kTexFieldViewOnly
+        ran = (m_view.GetDocument() && m_view.GetDocument()->IsReadOnly()) ||
+                      request.GetUnsignedOr(0) == kTexFieldViewOnly
                   ? ViewTexCommandField(&request)
                   : EditTexCommandField(&request);
         return true;
     case CMD_FUNCTION_PROPERTIES:
-        ran = request.GetUnsignedOr(2) == kFunctionPanelMark ? ShowFunctionBar(&request) : EditFunction(&request);
+        ran =
+            request.GetUnsignedOr(2) == kFunctionPanelMark ? m_view.ShowFunctionBar(&request) : EditFunction(&request);
+        return true;
+    case CMD_SHOW_PLOT_POINTS:
+        ran = m_view.ShowPlotBar(&request);
+        return true;
+    case CMD_PLOT_POINT:
+        ran = m_view.UpdatePlotBar(&request);
         return true;
     default:
         break;
@@ -92,12 +100,12 @@ bool CTesvikView::RunRequestOpener(CCommandMessage& request, bool& ran) {
     return false;
 }
 
-bool CTesvikView::IsObjectRequest(const CCommandMessage* request) {
+bool CObjectDialogOpeners::IsObjectRequest(const CCommandMessage* request) {
     return request != nullptr && request->GetUnsignedOr(0) != 0;
 }
 
-CCommandMessage CTesvikView::MakeAnswer(bool change, int selector) const {
-    CCommandMessage answer(change ? CMD_DECORATE : CMD_INSERT_OBJECT, GetDocumentEngine());
+CCommandMessage CObjectDialogOpeners::MakeAnswer(bool change, int selector) const {
+    CCommandMessage answer(change ? CMD_DECORATE : CMD_INSERT_OBJECT, m_view.GetDocumentEngine());
     answer.SetPair(0, CValuePair(selector, 1));
     return answer;
 }

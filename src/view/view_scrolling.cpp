@@ -1,8 +1,14 @@
+// The view's scrolling and zoom; the background it fills and the areas it marks to be drawn again.
+
+#include "view/view_scrolling.h"
+
 #include "editing/edit_controller.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
 #include "view/tesvik_view.h"
+#include "view/view_render_state.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -55,19 +61,15 @@ int32_t PageShift(int32_t width, int32_t step) {
 
 } // namespace
 
-int32_t CTesvikView::GetScreenBackground() const {
-    return CViewDeviceContext::FromQColor(palette().color(QPalette::Base));
-}
-
-void CTesvikView::SetScrollPosition(LayoutKey key, bool vertical, int position) {
-    if (key != m_editor.get())
+void CViewScrolling::SetScrollPosition(LayoutKey key, bool vertical, int position) {
+    if (key != m_view.GetEditor())
         return;
-    if (QScrollBar* bar = GetScrollBar(vertical))
+    if (QScrollBar* bar = m_view.GetScrollBar(vertical))
         bar->setSliderPosition(position);
 }
 
-void CTesvikView::OnScrollBarAction(bool vertical, int action) {
-    QScrollBar* bar = GetScrollBar(vertical);
+void CViewScrolling::OnScrollBarAction(bool vertical, int action) {
+    QScrollBar* bar = m_view.GetScrollBar(vertical);
     const int code = ScrollCodeOfAction(action);
     if (!bar || code == SB_THUMBTRACK)
         return;
@@ -75,25 +77,25 @@ void CTesvikView::OnScrollBarAction(bool vertical, int action) {
     // The bar shows what the editor makes of the request, not the step the bar took on its own.
     if (code != SB_THUMBPOSITION)
         bar->setSliderPosition(bar->value());
-    CCommandMessage message(CMD_SCROLL, GetDocumentEngine());
+    CCommandMessage message(CMD_SCROLL, m_view.GetDocumentEngine());
     message.SetInt(0, vertical ? 1 : 0);
     message.SetInt(1, code);
     message.SetInt(2, position & 0xFFFF);
-    ExecuteRequest(message);
+    m_view.ExecuteRequest(message);
     if (vertical && code == SB_LINEUP)
-        UpdateViewWindow();
+        m_view.UpdateViewWindow();
 }
 
-bool CTesvikView::ScrollHorizontally(LayoutKey key, int code, int position) {
-    CViewRenderState* state = GetRenderState(key);
+bool CViewScrolling::ScrollHorizontally(LayoutKey key, int code, int position) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (!state || code < 0 || code > 4)
         return false;
-    const int32_t w = GetAreaWidth(key);
+    const int32_t w = m_view.Mapping().GetAreaWidth(key);
     const int32_t c = state->m_hScroll;
     const int32_t step = w / 20;
     if (step <= 0)
         return false;
-    const int32_t far = w - (w - MAX_LINE_WIDTH) % step - MAX_LINE_WIDTH;
+    const int32_t far = w - (w - CTesvikView::MAX_LINE_WIDTH) % step - CTesvikView::MAX_LINE_WIDTH;
     int32_t g = 0;
     switch (code) {
     case 0:
@@ -119,33 +121,33 @@ bool CTesvikView::ScrollHorizontally(LayoutKey key, int code, int position) {
         }
         break;
     case 4: {
-        const int32_t a = FixMulDiv(position, -far, SCROLL_RANGE);
+        const int32_t a = FixMulDiv(position, -far, CTesvikView::SCROLL_RANGE);
         g = -(a - a % step) - c;
         break;
     }
     }
     if (g == 0)
         return false;
-    const bool opened = BeginDrawing(key, nullptr);
+    const bool opened = m_view.BeginDrawing(key, nullptr);
     state->m_hScroll = static_cast<int16_t>(c + g);
-    if (m_drawingDc)
-        PlaceScreenOrigins(*m_drawingDc, *state);
-    const ViewRect client = LogicalClientRect();
+    if (CViewDeviceContext* dc = m_view.GetDrawingDC())
+        m_view.Mapping().PlaceScreenOrigins(*dc, *state);
+    const ViewRect client = m_view.Mapping().LogicalClientRect();
     ScrollRect(key, DevicePoint{client.left, client.top}, DevicePoint{client.right, client.bottom}, g, 0,
                SCROLL_MODE_HORIZONTAL);
-    if (far != 0 && m_hScroll)
-        m_hScroll->setSliderPosition(FixMulDiv(-(c + g), SCROLL_RANGE, -far));
+    if (QScrollBar* bar = m_view.GetScrollBar(false); far != 0 && bar)
+        bar->setSliderPosition(FixMulDiv(-(c + g), CTesvikView::SCROLL_RANGE, -far));
     if (opened)
-        EndDrawing(key, nullptr);
+        m_view.EndDrawing(key, nullptr);
     return true;
 }
 
-bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, int32_t dx, int32_t dy, int mode) {
-    const bool opened = BeginDrawing(key, nullptr);
-    CViewDeviceContext* dc = m_drawingDc;
+bool CViewScrolling::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, int32_t dx, int32_t dy, int mode) {
+    const bool opened = m_view.BeginDrawing(key, nullptr);
+    CViewDeviceContext* dc = m_view.GetDrawingDC();
     if (!dc) {
         if (opened)
-            EndDrawing(key, nullptr);
+            m_view.EndDrawing(key, nullptr);
         return false;
     }
     const ViewRect logical{from.x, from.y, to.x, to.y};
@@ -154,20 +156,20 @@ bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, in
     const int ddx = shift.x;
     const int ddy = shift.y;
     dc->ScrollDevicePixels(device, device, ddx, ddy);
-    MoveWaitingPictures(device, ddx, ddy);
+    m_view.MoveWaitingPictures(device, ddx, ddy);
 
     // Collected paints inside the rectangle move with what they showed.
-    if (!m_pendingArea.IsEmpty()) {
+    if (ViewRect pending = m_view.GetPendingArea(); !pending.IsEmpty()) {
         const QRect inside =
-            QRect(QPoint(m_pendingArea.left, m_pendingArea.top),
-                  QPoint(m_pendingArea.right - 1, m_pendingArea.bottom - 1))
+            QRect(QPoint(pending.left, pending.top), QPoint(pending.right - 1, pending.bottom - 1))
                 .intersected(QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)))
                 .translated(ddx, ddy);
         if (!inside.isEmpty()) {
-            m_pendingArea.left = std::min(m_pendingArea.left, inside.left());
-            m_pendingArea.top = std::min(m_pendingArea.top, inside.top());
-            m_pendingArea.right = std::max(m_pendingArea.right, inside.right() + 1);
-            m_pendingArea.bottom = std::max(m_pendingArea.bottom, inside.bottom() + 1);
+            pending.left = std::min(pending.left, inside.left());
+            pending.top = std::min(pending.top, inside.top());
+            pending.right = std::max(pending.right, inside.right() + 1);
+            pending.bottom = std::max(pending.bottom, inside.bottom() + 1);
+            m_view.SetPendingArea(pending);
         }
     }
 
@@ -183,16 +185,33 @@ bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, in
         uncovered.left = std::max(device.left, device.right + ddx);
     const ViewRect area = dc->DPtoLP(uncovered);
     if (!uncovered.IsEmpty()) {
-        FillBackground(key, DevicePoint{area.left, area.top}, DevicePoint{area.right, area.bottom});
+        m_view.FillBackground(key, DevicePoint{area.left, area.top}, DevicePoint{area.right, area.bottom});
         if (mode != 0)
-            InvalidateRect(uncovered, true);
+            m_view.InvalidateRect(uncovered, true);
     }
-    if (m_editor && mode != SCROLL_MODE_HORIZONTAL)
-        m_editor->NotifyScrolled(DevicePoint{dx, dy}, from, to, DevicePoint{area.left, area.top},
-                                 DevicePoint{area.right, area.bottom});
+    if (m_view.GetEditor() && mode != SCROLL_MODE_HORIZONTAL)
+        m_view.GetEditor()->NotifyScrolled(DevicePoint{dx, dy}, from, to, DevicePoint{area.left, area.top},
+                                           DevicePoint{area.right, area.bottom});
     if (opened)
-        EndDrawing(key, nullptr);
+        m_view.EndDrawing(key, nullptr);
     return true;
+}
+
+int CViewScrolling::GetZoom() const {
+    const CViewRenderState* state = m_view.GetEditor() ? m_view.GetRenderState(nullptr) : nullptr;
+    return state ? state->m_zoom : 100;
+}
+
+CViewScrolling::ZoomRange CViewScrolling::GetZoomRange() const {
+    ZoomRange range;
+    range.readOnly = m_view.GetSource().document && m_view.GetSource().document->IsReadOnly();
+    if (m_view.IsSubDocument())
+        range.maximum = SUB_DOCUMENT_MAX_ZOOM;
+    return range;
+}
+
+int32_t CTesvikView::GetScreenBackground() const {
+    return CViewDeviceContext::FromQColor(palette().color(QPalette::Base));
 }
 
 void CTesvikView::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to) {
@@ -221,8 +240,8 @@ void CTesvikView::InvalidateAll() {
     InvalidateRect(GetClientRect(), true);
     if (!m_editor)
         return;
-    const int32_t width = GetAreaWidth(m_editor.get());
-    const int32_t height = GetAreaHeight(m_editor.get());
+    const int32_t width = m_mapping.GetAreaWidth(m_editor.get());
+    const int32_t height = m_mapping.GetAreaHeight(m_editor.get());
     m_editor->NotifyRectErased(DevicePoint{0, -height}, DevicePoint{width, 0});
 }
 

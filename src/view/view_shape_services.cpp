@@ -39,7 +39,7 @@ ViewRect CTesvikView::SetClipArea(LayoutKey key, const ViewRect& rect) {
     if (dc == nullptr || state == nullptr)
         return {};
     const ViewRect previous = dc->GetClipBox();
-    const int32_t u = GetUnitsPerPixel(key);
+    const int32_t u = m_mapping.GetUnitsPerPixel(key);
     const int32_t mode = state->GetEditorMode(key);
     if ((mode & kOwnAreaModes) == 0)
         dc->SetClip({});
@@ -86,7 +86,7 @@ void CTesvikView::DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& 
     const int32_t marker =
         (state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) != 0 ? 0 : GetMarkerColour();
     const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(ConvertLineColour(key, marker)), state->m_penWidth,
-                                   GetUnitsPerPixel(key));
+                                   m_mapping.GetUnitsPerPixel(key));
     scope.DrawRectangle(from, to, pen, scope.GetDC()->GetBrush());
 }
 
@@ -114,7 +114,8 @@ void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeig
     if (!IsSegmentVisible(key, from, to))
         return;
     CShapeScope scope(*this, key);
-    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width, GetUnitsPerPixel(key));
+    const QPen pen =
+        MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width, m_mapping.GetUnitsPerPixel(key));
     if (h != 0 && l != 0)
         scope.DrawRectangle(from, to, pen, Qt::NoBrush);
     else

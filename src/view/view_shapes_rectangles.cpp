@@ -34,7 +34,7 @@ QPen CTesvikView::MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pe
     const COutputDevice::PenRecord drawn =
         COutputDevice::ResolvePen(pen != nullptr ? *pen : COutputDevice::PenRecord{}, flags);
     return MakeDevicePen(CViewDeviceContext::ToQColor(ConvertLineColour(key, drawn.colour)), drawn.width,
-                         GetUnitsPerPixel(key), PenStyleOf(drawn.style));
+                         m_mapping.GetUnitsPerPixel(key), PenStyleOf(drawn.style));
 }
 
 void CTesvikView::DrawRectangles(LayoutKey key, int count, const ViewRect* rects, const COutputDevice::PenRecord* pen,

@@ -14,6 +14,7 @@
 #include "foundation/settings_store.h"
 #include "view/dialog_answer.h"
 #include "view/object_dialog_keys.h"
+#include "view/object_dialog_openers.h"
 #include "view/tesvik_view.h"
 
 #include <memory>
@@ -156,7 +157,7 @@ std::optional<SettingPair> VerticalSetting(int mode) {
 
 // One run of a space dialog: which dialog, whether it changes the space that asked, where its remembered dimensions
 // are loaded from and saved to, the answer's fixed type (0: the descriptor's), and what a new descriptor starts as.
-struct CTesvikView::SpaceDialogRun {
+struct CObjectDialogOpeners::SpaceDialogRun {
     const SpaceDialogEntry& dialog;
     int mode = 0;
     bool change = false;
@@ -167,18 +168,18 @@ struct CTesvikView::SpaceDialogRun {
     bool newRule = false;
 };
 
-void CTesvikView::SendSpace(CSpaceDescriptor* descriptor, bool change, int type) {
+void CObjectDialogOpeners::SendSpace(CSpaceDescriptor* descriptor, bool change, int type) {
     CCommandMessage answer = MakeAnswer(change, SELECT_SPACE);
     answer.SetUnsigned(1, static_cast<unsigned>(type != 0 ? type : descriptor->GetType()));
     answer.SetPointer(2, descriptor);
-    ExecuteAnswer(*this, answer);
+    ExecuteAnswer(m_view, answer);
     // A space that changes takes the descriptor and clears the slot; an inserted one only reads it.
     void* left = nullptr;
     if (answer.GetPointer(2, left) && left == descriptor)
         delete descriptor;
 }
 
-bool CTesvikView::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* request) {
+bool CObjectDialogOpeners::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* request) {
     if (!run.dialog.IsInstalled()) {
         SoundBeep();
         return false;
@@ -200,20 +201,20 @@ bool CTesvikView::RunSpaceDialog(const SpaceDialogRun& run, CCommandMessage* req
     }
     if (run.load)
         run.dialog.loadDefaults(run.load->first, run.load->second, *descriptor);
-    if (IsParentMinimized() || !run.dialog.run(*this, *descriptor, run.mode))
+    if (m_view.IsParentMinimized() || !run.dialog.run(m_view, *descriptor, run.mode))
         return true;
     if (run.save)
         run.dialog.saveDefaults(run.save->first, run.save->second, *descriptor);
     const int type = run.answerType != 0 ? run.answerType : descriptor->GetType();
     SendSpace(descriptor.release(), run.change, type);
     if (type == kSplittingBreak) {
-        CCommandMessage split(CMD_SPLIT, GetDocumentEngine());
-        ExecuteRequest(split);
+        CCommandMessage split(CMD_SPLIT, m_view.GetDocumentEngine());
+        m_view.ExecuteRequest(split);
     }
     return true;
 }
 
-bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditHorizontalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = HorizontalSetting(mode);
     const SpaceDialogRun run{InstalledDialog<HorizontalSpaceDialog>(),
@@ -227,7 +228,7 @@ bool CTesvikView::EditHorizontalSpace(CCommandMessage* request) {
     return RunSpaceDialog(run, request);
 }
 
-bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditVerticalSpace(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     const std::optional<SettingPair> setting = VerticalSetting(mode);
     const SpaceDialogRun run{InstalledDialog<VerticalSpaceDialog>(),
@@ -241,7 +242,7 @@ bool CTesvikView::EditVerticalSpace(CCommandMessage* request) {
     return RunSpaceDialog(run, request);
 }
 
-bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditRuleSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_RULE);
     const SpaceDialogRun run{InstalledDialog<RuleDialog>(),
@@ -255,7 +256,7 @@ bool CTesvikView::EditRuleSpace(CCommandMessage* request) {
     return RunSpaceDialog(run, request);
 }
 
-bool CTesvikView::EditBreakSpace(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditBreakSpace(CCommandMessage* request) {
     const bool change = request && request->GetUnsignedOr(0) != 0;
     const SettingPair setting(SECTION_SPACE_DEFAULTS, KEY_SPACE_DEFAULTS_BREAK);
     const SpaceDialogRun run{InstalledDialog<BreakDialog>(),
@@ -269,7 +270,7 @@ bool CTesvikView::EditBreakSpace(CCommandMessage* request) {
     return RunSpaceDialog(run, request);
 }
 
-bool CTesvikView::EditSpaceDefaults(CCommandMessage* request) {
+bool CObjectDialogOpeners::EditSpaceDefaults(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     if (mode < MODE_CLASS_FIRST || mode > MODE_VERTICAL_CLASS)
         return true;
@@ -294,7 +295,7 @@ bool CTesvikView::EditSpaceDefaults(CCommandMessage* request) {
     return true;
 }
 
-bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
+bool CObjectDialogOpeners::ChooseSpaceDefaults(CCommandMessage* request) {
     const int mode = request ? static_cast<int>(request->GetUnsignedOr(0)) : 0;
     std::unique_ptr<CSpaceDescriptor> descriptor;
     if (!ChooseSpaceClass(mode, descriptor))
@@ -304,7 +305,7 @@ bool CTesvikView::ChooseSpaceDefaults(CCommandMessage* request) {
     return true;
 }
 
-bool CTesvikView::ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& descriptor) {
+bool CObjectDialogOpeners::ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& descriptor) {
     if (!InstalledDialog<SpaceDefaultsDialog>()) {
         SoundBeep();
         return false;
@@ -317,7 +318,7 @@ bool CTesvikView::ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& 
     data.mode = mode;
     data.box1 = flags.a == '1';
     data.box2 = flags.b == '0';
-    if (IsParentMinimized() || !InstalledDialog<SpaceDefaultsDialog>()(*this, data))
+    if (m_view.IsParentMinimized() || !InstalledDialog<SpaceDefaultsDialog>()(m_view, data))
         return true;
     if (data.box1) {
         const SpaceDialogEntry& dialog = ClassDialog(mode);
@@ -330,7 +331,7 @@ bool CTesvikView::ChooseSpaceClass(int mode, std::unique_ptr<CSpaceDescriptor>& 
         descriptor = std::make_unique<CSpaceDescriptor>();
         descriptor->SetType(IsVerticalClass(mode) ? SPACE_VSPACE : SPACE_HSPACE);
         dialog.loadDefaults(SECTION_INPUT, key, *descriptor);
-        if (!dialog.run(*this, *descriptor, mode)) {
+        if (!dialog.run(m_view, *descriptor, mode)) {
             descriptor.reset();
             return true;
         }

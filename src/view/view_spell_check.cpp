@@ -55,6 +55,24 @@ CCharString DocumentLanguage(const CPreamble& preamble) {
     return text;
 }
 
+// The answer to one reported word: the word shown selected while the word dialog asks about it.
+int AskAboutWord(CTesvikView& view, CProofingSession& record) {
+    const auto& askWord = InstalledDialog<SpellWordDialog>();
+    if (!askWord)
+        return 0;
+    CCommandMessage show(CMD_SHOW_SELECTION, view.GetDocumentEngine());
+    show.SetUnsigned(0, 1);
+    view.ExecuteRequest(show);
+    int action = 0;
+    if (record.m_flags[CProofingSession::FLAG_CANNOT_CHECK])
+        action = ShowMessage(MSG_OKCANCEL, MSG_SPELL_CANNOT_CHECK) == ANSWER_OK ? CProofReader::ACTION_IGNORE : 0;
+    else
+        action = askWord(view, record);
+    show.SetUnsigned(0, 0);
+    view.ExecuteRequest(show);
+    return action;
+}
+
 } // namespace
 
 bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
@@ -162,25 +180,8 @@ void CTesvikView::OnSpellCheck() {
     const bool disable = GetDocumentFlags() != 0;
     if (disable)
         setEnabled(false);
-    checker.CheckInteractive([this](CProofingSession& record) { return SpellWordCallback(record); });
+    checker.CheckInteractive([this](CProofingSession& record) { return AskAboutWord(*this, record); });
     if (disable)
         setEnabled(true);
     checker.EndSession();
-}
-
-int CTesvikView::SpellWordCallback(CProofingSession& record) {
-    const auto& askWord = InstalledDialog<SpellWordDialog>();
-    if (!askWord)
-        return 0;
-    CCommandMessage show(CMD_SHOW_SELECTION, GetDocumentEngine());
-    show.SetUnsigned(0, 1);
-    ExecuteRequest(show);
-    int action = 0;
-    if (record.m_flags[CProofingSession::FLAG_CANNOT_CHECK])
-        action = ShowMessage(MSG_OKCANCEL, MSG_SPELL_CANNOT_CHECK) == ANSWER_OK ? CProofReader::ACTION_IGNORE : 0;
-    else
-        action = askWord(*this, record);
-    show.SetUnsigned(0, 0);
-    ExecuteRequest(show);
-    return action;
 }

@@ -26,7 +26,7 @@ void CViewSymbolSurface::DrawGlyph(char16_t code, DevicePoint position) {
 }
 
 QPainter& CViewSymbolSurface::GetPainter() {
-    CViewDeviceContext* dc = m_view.GetObjectDC(m_key);
+    CViewDeviceContext* dc = m_view.Mapping().GetObjectDC(m_key);
     QPainter* painter = dc != nullptr ? dc->GetPainter() : nullptr;
     if (painter != nullptr)
         return *painter;
@@ -39,12 +39,12 @@ QPainter& CViewSymbolSurface::GetPainter() {
 }
 
 QPoint CViewSymbolSurface::ToDevice(DevicePoint point) {
-    const DevicePoint device = m_view.LogicalToDevice(m_key, point);
+    const DevicePoint device = m_view.Mapping().LogicalToDevice(m_key, point);
     return QPoint(device.x, device.y);
 }
 
 int32_t CViewSymbolSurface::GetUnitsPerPixel() {
-    return m_view.GetUnitsPerPixel(m_key);
+    return m_view.Mapping().GetUnitsPerPixel(m_key);
 }
 
 QColor CViewSymbolSurface::GetPenColour() {

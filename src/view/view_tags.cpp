@@ -1,5 +1,7 @@
 // Tags applied from the view: a function key's tag, and the tag a chooser names, become the editor's tag requests.
 
+#include "view/view_tags.h"
+
 #include "app/program_resources.h"
 #include "editing/paragraph_edit_codes.h"
 #include "foundation/command_codes.h"
@@ -34,8 +36,8 @@ unsigned ForbiddingFlags(int tagClass) {
 
 } // namespace
 
-void CTesvikView::ApplyTag(const CCharString& name, int tagClass) {
-    CCommandMessage request(GetDocumentEngine());
+void CViewTags::ApplyTag(const CCharString& name, int tagClass) {
+    CCommandMessage request(m_view.GetDocumentEngine());
     int counted = tagClass;
     if (tagClass >= 3 && tagClass <= 9) {
         request.SetCode(tagClass >= 5 ? CODE_PUSH_ENVIRONMENT : CODE_APPLY_TAG);
@@ -56,16 +58,17 @@ void CTesvikView::ApplyTag(const CCharString& name, int tagClass) {
     } else {
         return;
     }
-    if ((GetDocumentFlags() & ForbiddingFlags(counted)) != 0)
+    if ((m_view.GetDocumentFlags() & ForbiddingFlags(counted)) != 0)
         return;
-    ExecuteRequest(request);
+    m_view.ExecuteRequest(request);
 }
 
-void CTesvikView::ApplyFunctionKeyTag(const CCommandMessage& request) {
+void CViewTags::ApplyFunctionKeyTag(const CCommandMessage& request) {
     const unsigned code = request.GetUnsignedOr(0);
     CCharString name;
     int tagClass = 0;
-    if (m_source.styles != nullptr &&
-        m_source.styles->GetKeyTag(static_cast<int>(code), name, tagClass, CDocStyleTable::KEYS_DOCUMENT_THEN_PROGRAM))
+    if (m_view.GetSource().styles != nullptr &&
+        m_view.GetSource().styles->GetKeyTag(static_cast<int>(code), name, tagClass,
+                                             CDocStyleTable::KEYS_DOCUMENT_THEN_PROGRAM))
         ApplyTag(name, tagClass);
 }

@@ -75,7 +75,7 @@ std::pair<int32_t, int32_t> CTesvikView::AreaBand(LayoutKey key) {
         return {0, 0};
     // A page's text area lies above the page's bottom margin, not at y = 0 as a window's does.
     const int32_t top = state->GetSecondaryPoint(key).y;
-    return {top - GetAreaHeight(key), top};
+    return {top - m_mapping.GetAreaHeight(key), top};
 }
 
 bool CTesvikView::IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to) {

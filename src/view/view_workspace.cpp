@@ -16,12 +16,11 @@ namespace {
 // Window states of an entry.
 enum : int { WINDOW_NORMAL = 0, WINDOW_MAXIMIZED = 1, WINDOW_MINIMIZED = 2 };
 
-} // namespace
-
-CCharString CTesvikView::MakeWorkspaceEntry(int firstPosition, int lastPosition) const {
+// The entry's value text: state, frame rectangle in the MDI area, the position range and the zoom.
+CCharString MakeWorkspaceEntry(const QWidget& view, int zoom, int firstPosition, int lastPosition) {
     // The child frame: the MDI area's sub-window that holds the view, else the view's own window.
-    const QWidget* frame = window();
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+    const QWidget* frame = view.window();
+    for (const QWidget* w = view.parentWidget(); w; w = w->parentWidget())
         if (qobject_cast<const QMdiSubWindow*>(w)) {
             frame = w;
             break;
@@ -38,9 +37,11 @@ CCharString CTesvikView::MakeWorkspaceEntry(int firstPosition, int lastPosition)
     const int bottom = state == WINDOW_NORMAL ? rect.y() + rect.height() : 0;
     char text[128];
     std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,%d,%d,%d", state, rect.x(), rect.y(), right, bottom, firstPosition,
-                  lastPosition, static_cast<uint16_t>(GetZoom()));
+                  lastPosition, static_cast<uint16_t>(zoom));
     return CCharString(text);
 }
+
+} // namespace
 
 void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
     const int first = positionCounter;
@@ -50,7 +51,7 @@ void CTesvikView::WriteWorkspaceEntry(int windowNumber, int& positionCounter) {
     CSettingsKey key(SECTION_WORKSPACE, 0);
     key.SetKeyName(ResString(KEY_WORKSPACE_WINDOW) + IntToString(windowNumber));
     if (g_Settings)
-        g_Settings->WriteValue(key, MakeWorkspaceEntry(first, last), SETTINGS_LEVEL_USER);
+        g_Settings->WriteValue(key, MakeWorkspaceEntry(*this, m_scrolling.GetZoom(), first, last), SETTINGS_LEVEL_USER);
 }
 
 bool CTesvikView::GetSelectionData(CCharString& label, std::string& data) {

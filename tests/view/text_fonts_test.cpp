@@ -14,7 +14,7 @@ using FontParamTest = TextViewTest;
 // The font the key's context has selected.
 const QFont* SelectedFont(CTesvikView& view, LayoutKey key) {
     view.SelectFont(key);
-    return view.GetObjectDC(key)->GetFont();
+    return view.Mapping().GetObjectDC(key)->GetFont();
 }
 
 TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
@@ -105,7 +105,7 @@ TEST_F(FontParamTest, WidthsOfATextAreTheSumOfItsCharacters) {
 
 TEST_F(FontParamTest, ZoomMakesTheFontSmallerOnTheDeviceButNotInLogicalUnits) {
     const int32_t atHundred = View().TextExtentW(Key(), u"mmmm", 4);
-    View().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
+    View().Mapping().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
     const int32_t atTwoHundred = View().TextExtentW(Key(), u"mmmm", 4);
     // Twice the pixels for half the units per pixel: the logical width stays within rounding.
     EXPECT_NEAR(atTwoHundred, atHundred, 8);
@@ -114,12 +114,12 @@ TEST_F(FontParamTest, ZoomMakesTheFontSmallerOnTheDeviceButNotInLogicalUnits) {
 // The input method composes in the caret's font as the screen shows it: twice as high at twice the zoom.
 TEST_F(FontParamTest, TheCompositionFontIsTheCaretsFontAtTheZoom) {
     const auto composed = [&] {
-        View().PlaceCompositionWindow(Key(), DevicePoint{1152, -2304});
+        View().Keyboard().PlaceCompositionWindow(Key(), DevicePoint{1152, -2304});
         return View().inputMethodQuery(Qt::ImFont).value<QFont>().pixelSize();
     };
     const int atHundred = composed();
     ASSERT_GT(atHundred, 0);
-    View().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
+    View().Mapping().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
     EXPECT_NEAR(composed(), 2 * atHundred, 1);
 }
 
@@ -145,7 +145,7 @@ TEST_F(FontParamTest, GlyphExtentsFollowTheKeysOwnFaceAfterAnotherKeyMeasuredInA
     int otherKey = 0;
     auto other = std::make_unique<CViewRenderState>();
     ASSERT_TRUE(View().AddRenderState(&otherKey, std::move(other)));
-    View().SetMapping(&otherKey, 100, false, nullptr, 0, nullptr);
+    View().Mapping().SetMapping(&otherKey, 100, false, nullptr, 0, nullptr);
     View().SetFont(&otherKey, "Latin Modern Roman", 0, 400, 10, -1, 0);
     CGlyphChoice choice;
     View().SetFontOfChar(Key(), u'x', -1, -1, true, choice);
@@ -173,9 +173,9 @@ TEST_F(FontParamTest, AContextLentForADrawingSelectsTheKeysFontAndGivesItBack) {
     {
         QPainter painter(&image);
         CViewDeviceContext lent(&painter, image.size(), false);
-        lent.SetDpi(View().GetObjectDC(Key())->GetDpiX(), View().GetObjectDC(Key())->GetDpiY());
+        lent.SetDpi(View().Mapping().GetObjectDC(Key())->GetDpiX(), View().Mapping().GetObjectDC(Key())->GetDpiY());
         View().BeginDrawing(Key(), &lent);
-        View().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
+        View().Mapping().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
         View().DrawWideString(Key(), u"MMMM", 4, DevicePoint{20 * UNITS_PER_PIXEL, 100 * UNITS_PER_PIXEL});
         EXPECT_EQ(lent.GetFont(), font);
         View().EndDrawing(Key(), &lent);

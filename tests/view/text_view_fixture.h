@@ -42,8 +42,8 @@ public:
         m_state = state.get();
         ASSERT_TRUE(m_view->AddRenderState(Key(), std::move(state)));
         m_state->m_paletteColours = false;
-        m_view->SetMapping(Key(), 100, false, nullptr, 0, nullptr);
-        ASSERT_EQ(m_view->GetUnitsPerPixel(Key()), UNITS_PER_PIXEL);
+        m_view->Mapping().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
+        ASSERT_EQ(m_view->Mapping().GetUnitsPerPixel(Key()), UNITS_PER_PIXEL);
         // The editor's area: the whole client, its height as a negative y.
         m_state->SetOrigin(Key(), DevicePoint{CLIENT_WIDTH * UNITS_PER_PIXEL, -CLIENT_HEIGHT * UNITS_PER_PIXEL}, true);
         m_view->SetFont(Key(), "Latin Modern Math", 0, 400, 10, -1, 0);
@@ -63,14 +63,14 @@ public:
     CTesvikView& View() { return *m_view; }
     // The image the view draws into, painted white.
     void ClearImage() {
-        CViewDeviceContext* dc = m_view->GetObjectDC(Key());
+        CViewDeviceContext* dc = m_view->Mapping().GetObjectDC(Key());
         ASSERT_NE(dc, nullptr);
         dc->End();
         const_cast<QImage&>(m_view->GetBackingImage()).fill(Qt::white);
     }
     // The image as drawn so far, the painter closed.
     QImage Drawn() {
-        if (CViewDeviceContext* dc = m_view->GetObjectDC(Key()))
+        if (CViewDeviceContext* dc = m_view->Mapping().GetObjectDC(Key()))
             dc->End();
         return m_view->GetBackingImage().copy();
     }
@@ -95,7 +95,7 @@ public:
         return ink;
     }
     // A logical point as the device pixel it maps to.
-    DevicePoint ToDevice(DevicePoint logical) { return m_view->GetObjectDC(Key())->LPtoDP(logical); }
+    DevicePoint ToDevice(DevicePoint logical) { return m_view->Mapping().GetObjectDC(Key())->LPtoDP(logical); }
 
 protected:
     CFakeDocument m_document;

@@ -24,25 +24,25 @@ using ViewEngineTest = EngineViewFixture;
 
 // The zoom stays within 50 to 400 per cent; a new zoom maps the screen again.
 TEST_F(ViewEngineTest, ZoomOutsideTheRangeChangesNothing) {
-    ASSERT_EQ(m_view->GetZoom(), 100);
+    ASSERT_EQ(m_view->Scrolling().GetZoom(), 100);
     for (int zoom : {49, 401, 0, -100}) {
         m_view->SetZoom(zoom);
-        EXPECT_EQ(m_view->GetZoom(), 100) << zoom;
-        EXPECT_EQ(m_view->GetUnitsPerPixel(ViewKey()), 12) << zoom;
+        EXPECT_EQ(m_view->Scrolling().GetZoom(), 100) << zoom;
+        EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 12) << zoom;
     }
     m_view->SetZoom(150);
-    EXPECT_EQ(m_view->GetZoom(), 150);
-    EXPECT_EQ(m_view->GetUnitsPerPixel(ViewKey()), 8);
+    EXPECT_EQ(m_view->Scrolling().GetZoom(), 150);
+    EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 8);
     m_view->SetZoom(50);
-    EXPECT_EQ(m_view->GetUnitsPerPixel(ViewKey()), 24);
+    EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 24);
 }
 
 // A sub-document's view offers zooms up to 150 per cent; other views up to 400.
 TEST_F(ViewEngineTest, SubDocumentReportsItsZoomMaximum) {
-    EXPECT_EQ(m_view->GetZoomRange().maximum, 400);
-    EXPECT_EQ(m_view->GetZoomRange().minimum, 50);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().maximum, 400);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().minimum, 50);
     m_document.m_flags = CTesvikView::DOC_SUB_DOCUMENT;
-    EXPECT_EQ(m_view->GetZoomRange().maximum, 150);
+    EXPECT_EQ(m_view->Scrolling().GetZoomRange().maximum, 150);
 }
 
 // A size event that keeps the client area's logical size repaints nothing; a new size repaints everything.
@@ -59,7 +59,7 @@ TEST_F(ViewEngineTest, ResizeInvalidatesOnlyWhenTheAreaChanges) {
     EXPECT_TRUE(m_view->HasPaintPending());
     const ViewRect client = m_view->GetClientRect();
     EXPECT_EQ(m_view->GetInvalidRegion(), QRegion(0, 0, client.right, client.bottom));
-    EXPECT_EQ(m_view->GetAreaWidth(ViewKey()), client.right * 12);
+    EXPECT_EQ(m_view->Mapping().GetAreaWidth(ViewKey()), client.right * 12);
 }
 
 // Workspace entries: named "Window" and the window's number; a maximized window has no rectangle; each window's
@@ -129,7 +129,7 @@ TEST_F(ViewTextEngineTest, ATypedLetterIsDrawnAtTheCaretBeforeAnyPaint) {
     view->setFocus();
     QCoreApplication::processEvents();
     view->repaint();
-    const QRect caret = view->GetCaretRect().intersected(view->GetBackingImage().rect());
+    const QRect caret = view->Caret().GetCaretRect().intersected(view->GetBackingImage().rect());
     ASSERT_FALSE(caret.isEmpty());
     const QImage before = view->GetBackingImage().copy();
 
@@ -156,8 +156,8 @@ TEST_F(ViewTextEngineTest, TheCaretCoversTheGlyphsOfItsLine) {
     view->setFocus();
     QCoreApplication::processEvents();
     view->repaint();
-    ASSERT_TRUE(view->IsCaretVisible());
-    const QRect caret = view->GetCaretRect();
+    ASSERT_TRUE(view->Caret().IsCaretVisible());
+    const QRect caret = view->Caret().GetCaretRect();
     ASSERT_FALSE(caret.isEmpty());
     const QImage& image = view->GetBackingImage();
     // The ink of the first word, right of the caret: rows from the first inked one to the first blank one after.

@@ -500,7 +500,7 @@ TEST_F(PictureFilesViewTest, AFrameOfAnotherProgramsFileOpensItWithItsProgram) {
         placement.SetFilePath(c.path);
         CCommandMessage request(CMD_FRAME_PROPERTIES, nullptr);
         request.SetPointer(1, &placement);
-        EXPECT_EQ(m_view->EditFrameProperties(&request), c.opened);
+        EXPECT_EQ(m_view->Openers().EditFrameProperties(&request), c.opened);
         EXPECT_EQ(placement.GetFilePath(), c.path);
         EXPECT_EQ(ShownTexts(),
                   c.opened ? std::vector<std::string>{}

@@ -25,8 +25,8 @@ protected:
     LayoutKey Key() const { return &m_keyHolder; }
     // The mapping of the key's context after SetMapping at the zoom.
     CViewDeviceContext& Mapped(int zoom) {
-        m_view->SetMapping(Key(), zoom, false, nullptr, 0, nullptr);
-        CViewDeviceContext* dc = m_view->GetObjectDC(Key());
+        m_view->Mapping().SetMapping(Key(), zoom, false, nullptr, 0, nullptr);
+        CViewDeviceContext* dc = m_view->Mapping().GetObjectDC(Key());
         EXPECT_NE(dc, nullptr);
         return *dc;
     }

@@ -264,7 +264,7 @@ TEST_F(ViewInputTest, InADialogTabEnterAndEscapeGoWhereThePaneKeyOptionsSay) {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         ASSERT_TRUE(m_view->IsHostedInDialog());
-        m_view->SetPaneKeyOptions(viewTakes ? 7 : 0);
+        m_view->Keyboard().SetPaneKeyOptions(viewTakes ? 7 : 0);
         m_keyMap.m_takes = [](const CKeyStroke&) { return true; };
         const auto strokes = [this] {
             std::vector<int> keys;
@@ -383,9 +383,9 @@ TEST_F(ViewInputTest, TheAutoScrollTimerRunsFromTheAnsweredPressOrTheFirstMoveTo
     for (const bool answered : {true, false}) {
         AnswerMouse(answered);
         QTest::mousePress(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-        EXPECT_EQ(m_view->GetAutoScrollInterval(), answered ? 100 : 0);
+        EXPECT_EQ(m_view->Mouse().GetAutoScrollInterval(), answered ? 100 : 0);
         QTest::mouseMove(m_view.get(), QPoint(25, 25));
-        EXPECT_EQ(m_view->GetAutoScrollInterval(), 10);
+        EXPECT_EQ(m_view->Mouse().GetAutoScrollInterval(), 10);
         // The ticks repeat the move with the button held.
         m_recording->m_requests.clear();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !MouseWords().empty(); }));
@@ -393,7 +393,7 @@ TEST_F(ViewInputTest, TheAutoScrollTimerRunsFromTheAnsweredPressOrTheFirstMoveTo
         for (const unsigned word : ticks)
             EXPECT_EQ(word, 0x101u);
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
-        EXPECT_EQ(m_view->GetAutoScrollInterval(), 0);
+        EXPECT_EQ(m_view->Mouse().GetAutoScrollInterval(), 0);
     }
 }
 
@@ -599,7 +599,7 @@ TEST_F(ViewInputTest, TagsBecomeTheRequestsOfTheirClassUnlessTheDocumentForbidsT
     };
     for (const auto& c : cases) {
         m_document.m_flags = c.flags;
-        m_view->ApplyTag(c.name, c.tagClass);
+        m_view->Tags().ApplyTag(c.name, c.tagClass);
         EXPECT_EQ(sent(), c.requests) << c.name << " " << c.tagClass << " " << c.flags;
     }
     m_document.m_flags = 0;
@@ -674,7 +674,7 @@ TEST_F(ViewInputTest, ClicksOnTheirWayWhenTheEngineFlushesThemAreIgnored) {
         return MouseWords();
     };
     EXPECT_EQ(press(5000), (std::vector<unsigned>{0x102, 0x104}));
-    m_view->FlushMouseClicks();
+    m_view->Mouse().FlushMouseClicks();
     m_recording->m_requests.clear();
     // Stamped before the flush: already on its way.
     EXPECT_EQ(press(5000), (std::vector<unsigned>{0x104}));
@@ -698,14 +698,14 @@ TEST_F(ViewInputTest, CursorShapesChangeOnlyToTypesThatCanBeLoaded) {
         {9, 12, Qt::SizeHorCursor},
     };
     // The editor's hover over the text has shown the I-beam already: the cases start from the arrow.
-    m_view->SetCursorShape(key, 1);
+    m_view->Mouse().SetCursorShape(key, 1);
     for (const auto& c : cases) {
-        EXPECT_EQ(m_view->SetCursorShape(key, c.type), c.previous) << c.type;
+        EXPECT_EQ(m_view->Mouse().SetCursorShape(key, c.type), c.previous) << c.type;
         EXPECT_EQ(m_view->cursor().shape(), c.shape) << c.type;
     }
     // A program cursor the resource library lacks leaves the shape as it is.
-    EXPECT_EQ(m_view->SetCursorShape(key, 4), 9);
-    EXPECT_EQ(m_view->SetCursorShape(key, 1), 9);
+    EXPECT_EQ(m_view->Mouse().SetCursorShape(key, 4), 9);
+    EXPECT_EQ(m_view->Mouse().SetCursorShape(key, 1), 9);
 }
 
 TEST_F(ViewInputTest, TheCompositionWindowStandsAtTheCaretsDevicePoint) {
@@ -714,7 +714,7 @@ TEST_F(ViewInputTest, TheCompositionWindowStandsAtTheCaretsDevicePoint) {
     const DevicePoint device = m_view->GetDrawingDC()->LPtoDP(DevicePoint{1152, -2304});
     if (made)
         m_view->EndDrawing(key, nullptr);
-    m_view->PlaceCompositionWindow(key, DevicePoint{1152, -2304});
+    m_view->Keyboard().PlaceCompositionWindow(key, DevicePoint{1152, -2304});
     const QRect place = m_view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     EXPECT_EQ(place.topLeft(), QPoint(device.x, device.y));
     EXPECT_TRUE(m_view->inputMethodQuery(Qt::ImEnabled).toBool());

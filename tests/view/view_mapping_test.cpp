@@ -19,10 +19,10 @@ TEST_F(ViewMappingTest, ScreenZoomGivesWholeUnitsPerPixel) {
     };
     for (const Case& c : cases) {
         CViewDeviceContext& dc = Mapped(c.zoom);
-        EXPECT_EQ(m_view->GetUnitsPerPixel(Key()), c.unitsPerPixel) << c.zoom;
+        EXPECT_EQ(m_view->Mapping().GetUnitsPerPixel(Key()), c.unitsPerPixel) << c.zoom;
         EXPECT_EQ(dc.GetWindowExtent(), c.window) << c.zoom;
         EXPECT_EQ(dc.GetViewportExtent(), c.viewport) << c.zoom;
-        EXPECT_EQ(m_view->GetObjectZoom(Key()), c.zoom);
+        EXPECT_EQ(m_view->Mapping().GetObjectZoom(Key()), c.zoom);
     }
 }
 
@@ -34,18 +34,18 @@ TEST_F(ViewMappingTest, LogicalPointsGoToPixelsAndBack) {
     EXPECT_EQ(dc.LPtoDP(DevicePoint{120, 1200}), (DevicePoint{10, bottom - 100}));
     EXPECT_EQ(dc.DPtoLP(DevicePoint{10, bottom - 100}), (DevicePoint{120, 1200}));
     // The area is the client area in logical units, kept as the key's stored point.
-    EXPECT_EQ(m_view->GetAreaWidth(Key()), m_view->GetClientRect().right * 12);
-    EXPECT_EQ(m_view->GetAreaHeight(Key()), bottom * 12);
+    EXPECT_EQ(m_view->Mapping().GetAreaWidth(Key()), m_view->GetClientRect().right * 12);
+    EXPECT_EQ(m_view->Mapping().GetAreaHeight(Key()), bottom * 12);
 }
 
 // Units and TeX points through the screen scale (16 units to the big point).
 TEST_F(ViewMappingTest, ConvertsBetweenUnitsAndPoints) {
     Mapped(100);
-    EXPECT_EQ(m_view->DeviceToPoints(Key(), 1152), 4734976);
+    EXPECT_EQ(m_view->Mapping().DeviceToPoints(Key(), 1152), 4734976);
     // The formula's result for 72 points, one unit more than the 72.27 / 72 stretch rounded the other way.
-    EXPECT_EQ(m_view->PointsToDevice(Key(), 72 << 16), 1148);
+    EXPECT_EQ(m_view->Mapping().PointsToDevice(Key(), 72 << 16), 1148);
     // Whole big points.
-    EXPECT_EQ(m_view->ScaleToDevice(Key(), 3), 48);
+    EXPECT_EQ(m_view->Mapping().ScaleToDevice(Key(), 3), 48);
 }
 
 } // namespace

@@ -22,20 +22,20 @@ protected:
     // The ink of one character drawn alone, 10pt in the face (Latin Modern Math), on a cleared image.
     QImage DrawnAlone(CTesvikView& view, char16_t character, int option, const char* face = "Latin Modern Math") {
         const LayoutKey key = view.GetEditor();
-        CViewDeviceContext* dc = view.GetObjectDC(key);
+        CViewDeviceContext* dc = view.Mapping().GetObjectDC(key);
         if (dc == nullptr)
             return {};
         dc->End();
         const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
         view.SetFont(key, face, 0, 400, 10, -1, 0);
         view.DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
-        view.GetObjectDC(key)->End();
+        view.Mapping().GetObjectDC(key)->End();
         return view.GetBackingImage().copy();
     }
     // The ink of a special character's units (a letter and its marks) drawn alone as the engine draws them.
     QImage DrawnAsSpecialCharacter(CTesvikView& view, const std::u16string& units, int option) {
         const LayoutKey key = view.GetEditor();
-        CViewDeviceContext* dc = view.GetObjectDC(key);
+        CViewDeviceContext* dc = view.Mapping().GetObjectDC(key);
         if (dc == nullptr)
             return {};
         dc->End();
@@ -43,7 +43,7 @@ protected:
         view.SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
         CViewOutputDevice device(view);
         device.DrawUnits(key, 0, units.data(), static_cast<int>(units.size()), dc->DPtoLP(DevicePoint{40, 80}), option);
-        view.GetObjectDC(key)->End();
+        view.Mapping().GetObjectDC(key)->End();
         return view.GetBackingImage().copy();
     }
     // How far the ink leans: the change of its rows' middle x per row upward (0 upright).
@@ -86,9 +86,9 @@ TEST_F(MathFontsViewTest, MathLettersLeanAndDigitsUppercaseGreekAndFunctionNames
         char16_t character;
         int option;
         bool italic;
-    } cases[] = {{u'x', kMathRun, true},       {u'l', kMathRun, true},          {u'\u03B1', kMathRun, true},
-                 {u'\u03B3', kMathRun, true},  {u'2', kMathRun, false},         {u'\u0393', kMathRun, false},
-                 {u'l', kFunctionName, false}, {u'n', kFunctionName, false},    {u'l', kTextRun, false}};
+    } cases[] = {{u'x', kMathRun, true},       {u'l', kMathRun, true},       {u'\u03B1', kMathRun, true},
+                 {u'\u03B3', kMathRun, true},  {u'2', kMathRun, false},      {u'\u0393', kMathRun, false},
+                 {u'l', kFunctionName, false}, {u'n', kFunctionName, false}, {u'l', kTextRun, false}};
     for (const char* round : {"the first view", "a view made after the first was closed"}) {
         SCOPED_TRACE(round);
         auto view = MakeView();
@@ -126,8 +126,9 @@ TEST_F(MathFontsViewTest, MathLettersTheMathFaceLacksDrawInTheFallbackFace) {
         int32_t overhang = 0;
         view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
         const CBox box = view->MeasureRun(key, &letter, 1, kMathRun, overhang);
-        const int measuredRight = 40 + view->GetObjectDC(key)->LPtoDP(DevicePoint{box.width + overhang, 0}).x -
-                                  view->GetObjectDC(key)->LPtoDP(DevicePoint{0, 0}).x;
+        const int measuredRight = 40 +
+                                  view->Mapping().GetObjectDC(key)->LPtoDP(DevicePoint{box.width + overhang, 0}).x -
+                                  view->Mapping().GetObjectDC(key)->LPtoDP(DevicePoint{0, 0}).x;
         EXPECT_NEAR(right, measuredRight, 3);
     }
 }
@@ -168,12 +169,12 @@ TEST_F(MathFontsViewTest, ALetterUnderAMarkIsDrawnInTheItalicItWasMeasuredIn) {
         const LayoutKey key = view->GetEditor();
         const QImage drawn = DrawnAsSpecialCharacter(*view, units, kMathRun);
         // The run's drawing at the same place.
-        view->GetObjectDC(key)->End();
+        view->Mapping().GetObjectDC(key)->End();
         const_cast<QImage&>(view->GetBackingImage()).fill(Qt::white);
         view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
         view->DrawRun(key, units.data(), static_cast<int>(units.size()),
-                      view->GetObjectDC(key)->DPtoLP(DevicePoint{40, 80}), kMathRun);
-        view->GetObjectDC(key)->End();
+                      view->Mapping().GetObjectDC(key)->DPtoLP(DevicePoint{40, 80}), kMathRun);
+        view->Mapping().GetObjectDC(key)->End();
         EXPECT_EQ(drawn, view->GetBackingImage());
         EXPECT_NE(drawn, DrawnAsSpecialCharacter(*view, units, kTextRun));
     }

@@ -50,7 +50,7 @@ TEST_F(ViewPictureTest, ARangeIsDrawnIntoAnImageInsideItsTextArea) {
     style.m_left = style.m_right = style.m_top = style.m_bottom = 20;
     CPictureDriver driver(m_content.get(), m_view->GetDocumentEngine(), style, CPathName(), *m_view->GetOutputDevice(),
                           0, 0);
-    const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+    const int32_t u = m_view->Mapping().GetUnitsPerPixel(ViewKey());
     ASSERT_EQ(u, 12);
     // 300 by 200 pixels at the bottom left of the client area.
     const FixRect page{0, 200 * u, 300 * u, 0};
@@ -67,7 +67,7 @@ TEST_F(ViewPictureTest, ARangeIsDrawnIntoAnImageInsideItsTextArea) {
     image.fill(kUntouched);
     CViewDeviceContext dc(&image);
     m_view->BeginDrawing(key, &dc);
-    m_view->SetMapping(key, 100, false, nullptr, 0, nullptr);
+    m_view->Mapping().SetMapping(key, 100, false, nullptr, 0, nullptr);
     ASSERT_TRUE(driver.DrawPage(page));
     m_view->EndDrawing(key, &dc);
 

@@ -64,7 +64,7 @@ protected:
 
     // The area of the size in pixels whose lower left corner is at the pixel point.
     FixRect Area(int x, int y, int width, int height) {
-        const int32_t u = m_view->GetUnitsPerPixel(ViewKey());
+        const int32_t u = m_view->Mapping().GetUnitsPerPixel(ViewKey());
         return FixRect{x * u, (y + height) * u, (x + width) * u, y * u};
     }
     bool Draw(const FixRect& area) {
@@ -114,7 +114,7 @@ TEST_F(ViewPlotFrameTest, TheSessionDrawsAVisibleFrameIntoThePainterOfTheViewsIm
 // On the zoomed screen the plot is measured in the image's pixels, which show the zoom, and drawn 1:1 on them.
 TEST_F(ViewPlotFrameTest, OnAZoomedScreenThePlotIsMeasuredInTheImagesPixels) {
     m_view->SetZoom(200);
-    ASSERT_EQ(m_view->GetUnitsPerPixel(ViewKey()), 6);
+    ASSERT_EQ(m_view->Mapping().GetUnitsPerPixel(ViewKey()), 6);
     ASSERT_TRUE(Draw(Area(10, 20, 100, 50)));
     ASSERT_TRUE(m_session.m_record);
     EXPECT_EQ(m_session.m_record->zoom, 100);
@@ -138,7 +138,7 @@ TEST_F(ViewPlotFrameTest, APictureDrawsThePlotIntoItsOwnPainterAtFullSize) {
     CViewDeviceContext lent(&painter, picture.size(), false);
     lent.SetDpi(m_view->logicalDpiX(), m_view->logicalDpiY());
     m_view->BeginDrawing(ViewKey(), &lent);
-    m_view->SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
+    m_view->Mapping().SetMapping(ViewKey(), 100, false, nullptr, 0, nullptr);
     EXPECT_TRUE(Draw(Area(10, 150, 100, 50)));
     m_view->EndDrawing(ViewKey(), &lent);
     ASSERT_TRUE(m_session.m_record);

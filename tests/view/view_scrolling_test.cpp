@@ -8,7 +8,7 @@ class ViewScrollingTest : public BareViewFixture {
 protected:
     void SetUp() override {
         BareViewFixture::SetUp();
-        m_view->SetMapping(Key(), 100, false, nullptr, 0, nullptr);
+        m_view->Mapping().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
     }
     // An area of the width, as the engine keeps it, with the horizontal scroll at the offset.
     void SetArea(int32_t width, int16_t offset) {
@@ -42,26 +42,26 @@ TEST_F(ViewScrollingTest, HorizontalScrollStopsAtTheEnds) {
     };
     for (const Case& c : cases) {
         SetArea(20000, c.from);
-        EXPECT_EQ(m_view->ScrollHorizontally(Key(), c.code, c.position), c.moved) << c.name;
+        EXPECT_EQ(m_view->Scrolling().ScrollHorizontally(Key(), c.code, c.position), c.moved) << c.name;
         EXPECT_EQ(m_state->m_hScroll, c.to) << c.name;
-        EXPECT_EQ(m_view->GetHorizontalScroll(Key()), -c.to) << c.name;
+        EXPECT_EQ(m_view->Mapping().GetHorizontalScroll(Key()), -c.to) << c.name;
     }
 }
 
 // A scroll that moves nothing leaves the image alone; one that moves shifts the pixels by the shift's pixels.
 TEST_F(ViewScrollingTest, HorizontalScrollMovesThePixels) {
     SetArea(20000, 0);
-    CViewDeviceContext& dc = *m_view->GetObjectDC(Key());
+    CViewDeviceContext& dc = *m_view->Mapping().GetObjectDC(Key());
     const ViewRect client = m_view->GetClientRect();
     dc.FillDeviceRect(ViewRect{0, 0, client.right, client.bottom}, 0xFFFFFF);
     dc.FillDeviceRect(ViewRect{200, 10, 210, 20}, 0x0000FF);
     const QImage before = m_view->GetBackingImage().copy();
 
-    EXPECT_FALSE(m_view->ScrollHorizontally(Key(), 0, 0));
+    EXPECT_FALSE(m_view->Scrolling().ScrollHorizontally(Key(), 0, 0));
     EXPECT_EQ(m_view->GetBackingImage(), before);
 
     // 1000 units to the right at 12 units per pixel: 83 pixels to the left (rounded).
-    ASSERT_TRUE(m_view->ScrollHorizontally(Key(), 1, 0));
+    ASSERT_TRUE(m_view->Scrolling().ScrollHorizontally(Key(), 1, 0));
     const QImage& after = m_view->GetBackingImage();
     EXPECT_EQ(after.pixelColor(205 - 83, 15), QColor(255, 0, 0));
     EXPECT_EQ(after.pixelColor(205, 15), QColor(255, 255, 255));
@@ -71,7 +71,7 @@ TEST_F(ViewScrollingTest, HorizontalScrollMovesThePixels) {
 TEST_F(ViewScrollingTest, NarrowAreaDoesNotScroll) {
     SetArea(19, 0);
     for (int code = 0; code <= 4; ++code)
-        EXPECT_FALSE(m_view->ScrollHorizontally(Key(), code, 100)) << code;
+        EXPECT_FALSE(m_view->Scrolling().ScrollHorizontally(Key(), code, 100)) << code;
 }
 
 } // namespace

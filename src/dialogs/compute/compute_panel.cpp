@@ -25,7 +25,7 @@ CComputePanel::CComputePanel(int templateId, unsigned titleId, CTesvikView& owne
 bool CComputePanel::Open(std::unique_ptr<CComputePanel> panel, CTesvikView& view, const CCharString* content,
                          int paneKind) {
     panel->DeclarePane(0, paneKind, content);
-    if (!view.ShowModelessDialog(*panel, 1, true))
+    if (!view.Dialogs().ShowModelessDialog(*panel, 1, true))
         return false;
     if (CDlgFrameWnd* frame = panel.release()->GetHostFrame())
         frame->ActivateFrame();

@@ -28,7 +28,7 @@ bool CFindDlg::Open(CTesvikView& view) {
     if (const CByteBuffer* text = g_App ? g_App->GetFindText() : nullptr)
         pattern = CCharString(reinterpret_cast<const char*>(text->GetData()), static_cast<int>(text->GetLength()));
     dialog->DeclarePane(0, PANE_KIND, pattern ? &*pattern : nullptr);
-    if (!view.ShowModelessDialog(*dialog, 0, true))
+    if (!view.Dialogs().ShowModelessDialog(*dialog, 0, true))
         return false;
     CFindDlg* shown = dialog.release();
     shown->RestorePlacement(SECTION);

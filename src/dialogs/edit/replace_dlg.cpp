@@ -45,7 +45,7 @@ bool CReplaceDlg::Open(CTesvikView& view) {
     const std::optional<CCharString> replacement = Remembered(g_App ? g_App->GetReplaceText() : nullptr);
     dialog->DeclarePane(0, PANE_KIND, pattern ? &*pattern : nullptr);
     dialog->DeclarePane(1, PANE_KIND, replacement ? &*replacement : nullptr);
-    if (!view.ShowModelessDialog(*dialog, 0, false))
+    if (!view.Dialogs().ShowModelessDialog(*dialog, 0, false))
         return false;
     CReplaceDlg* shown = dialog.release();
     shown->RestorePlacement(SECTION);
@@ -191,7 +191,7 @@ bool CReplaceDlg::AskAboutMatch(const CCommandMessage& request) {
     auto panel = std::make_unique<CReplaceConfirmPanel>(*pane, request, [self](int result, CCommandMessage& message) {
         return !self || self->OnPanelAnswer(result, message);
     });
-    if (!pane->ShowModelessDialog(*panel, 0, false))
+    if (!pane->Dialogs().ShowModelessDialog(*panel, 0, false))
         return false;
     static_cast<void>(panel.release());
     ShowMatch(true);

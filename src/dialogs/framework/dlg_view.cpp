@@ -67,7 +67,7 @@ bool CDlgView::CreateFramed(int showFlag, const CCharString* caption) {
         delete frame;
         return false;
     }
-    m_owner->AdoptDialog(*this, *this);
+    m_owner->Dialogs().AdoptDialog(*this, *this);
     if (caption)
         frame->setWindowTitle(FromAnsi(*caption));
     else if (const auto* title = qobject_cast<const QLabel*>(CPaneSet::FindControl(*this, CONTROL_TITLE)))

@@ -76,7 +76,7 @@ bool CPSheetFramed::CreateFramed(int showFlag, const CCharString* caption) {
     if (const QScreen* shown = frame->screen())
         frame->move(shown->geometry().center() - QPoint(frame->width() / 2, frame->height() / 2));
     frame->NotifyHostFrame(true);
-    m_owner->AdoptDialog(*this, *this);
+    m_owner->Dialogs().AdoptDialog(*this, *this);
     if (showFlag)
         frame->ActivateFrame();
     return true;

@@ -91,7 +91,7 @@ bool CPaneSet::CreatePanes(CTesvikView& owner, QWidget& root) {
         placeholder->setEnabled(false);
         placeholder->hide();
         SetControlId(*view, PANE_CONTROL_FIRST + n);
-        view->SetPaneKeyOptions(0);
+        view->Keyboard().SetPaneKeyOptions(0);
         document->AddView(view);
         view->OnInitialUpdate();
         view->show();
@@ -245,6 +245,6 @@ bool CPaneSet::FlushPaneDocument(int n) {
 CTesvikView* CPaneSet::SetPaneKeyFlags(int n, int flags) {
     CTesvikView* view = GetPaneView(n);
     if (view)
-        view->SetPaneKeyOptions(static_cast<uint16_t>(flags));
+        view->Keyboard().SetPaneKeyOptions(static_cast<uint16_t>(flags));
     return view;
 }

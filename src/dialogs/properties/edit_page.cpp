@@ -126,5 +126,5 @@ void CEditPage::EditSpaceDefaults(int buttonId) {
     if (!view || buttonId < FIRST_SPACE_BUTTON_ID || buttonId > FIRST_SPACE_BUTTON_ID + 2)
         return;
     std::unique_ptr<CSpaceDescriptor> chosen;
-    view->ChooseSpaceClass(kSpaceModes[buttonId - FIRST_SPACE_BUTTON_ID], chosen);
+    view->Openers().ChooseSpaceClass(kSpaceModes[buttonId - FIRST_SPACE_BUTTON_ID], chosen);
 }

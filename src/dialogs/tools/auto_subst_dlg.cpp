@@ -53,7 +53,7 @@ bool CAutoSubstDlg::Open(CTesvikView& view) {
         return false;
     auto dialog = std::make_unique<CAutoSubstDlg>(view, *table);
     dialog->DeclarePane(0, PANE_KIND, nullptr);
-    if (!view.ShowModelessDialog(*dialog, 1, false))
+    if (!view.Dialogs().ShowModelessDialog(*dialog, 1, false))
         return false;
     // The dialog takes the keyboard at once.
     if (CDlgFrameWnd* frame = dialog.release()->GetHostFrame())

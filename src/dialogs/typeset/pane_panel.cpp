@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "foundation/string_ids.h"
 #include "view/tesvik_view.h"
+#include "view/view_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,7 +17,7 @@ CPanePanel::CPanePanel(CTesvikView& owner) : CDlgView(TEMPLATE_ID, owner, 1) {
 bool CPanePanel::Open(CTesvikView& view) {
     auto panel = std::make_unique<CPanePanel>(view);
     panel->DeclarePane(0, PANE_KIND, nullptr);
-    if (!view.ShowModelessDialog(*panel, 1, false))
+    if (!view.Dialogs().ShowModelessDialog(*panel, 1, false))
         return false;
     // The panel lives in its frame until it closes, and deletes itself then.
     if (CDlgFrameWnd* frame = panel.release()->GetHostFrame())
@@ -49,7 +50,7 @@ CZJCustomDlg::InitResult CPanePanel::OnInitDialog() {
     if (result == INIT_FAILED)
         return result;
     // Enter breaks a paragraph of the pane; it does not press OK.
-    Panes().SetPaneKeyFlags(0, CTesvikView::PANE_KEY_ENTER);
+    Panes().SetPaneKeyFlags(0, CViewKeyboard::PANE_KEY_ENTER);
     return result;
 }
 

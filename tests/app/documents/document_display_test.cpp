@@ -61,7 +61,7 @@ protected:
     }
     static uint32_t DisplayFlagsOf(CTesvikView& view) {
         uint32_t flags = 0;
-        view.AccessDisplayFlags(view.GetEditor(), true, flags);
+        view.Mapping().AccessDisplayFlags(view.GetEditor(), true, flags);
         return flags;
     }
 
@@ -119,9 +119,9 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
     ASSERT_TRUE(Documents().CreateNewFrame(*document));
-    EXPECT_EQ(ViewOf(*document, 0).GetZoom(), 130);
+    EXPECT_EQ(ViewOf(*document, 0).Scrolling().GetZoom(), 130);
     EXPECT_EQ(DisplayFlagsOf(ViewOf(*document, 0)), 0x4u);
-    EXPECT_EQ(ViewOf(*document, 1).GetZoom(), 80);
+    EXPECT_EQ(ViewOf(*document, 1).Scrolling().GetZoom(), 80);
     EXPECT_EQ(DisplayFlagsOf(ViewOf(*document, 1)), 0x1u);
 
     // New flags set in a view reach it through its document; they become the settings of new windows only while
@@ -134,12 +134,12 @@ TEST_F(DocumentDisplayTest, TheProgramsViewStartsWithTheDocumentsDisplayAndASeco
     };
     CTesvikView& view = ViewOf(*document, 0);
     uint32_t flags = 0x201;
-    view.AccessDisplayFlags(view.GetEditor(), false, flags);
+    view.Mapping().AccessDisplayFlags(view.GetEditor(), false, flags);
     EXPECT_EQ(DisplayFlagsOf(view), 0x201u);
     EXPECT_EQ(savedFlags(), 0x1);
     SetNumber(*document, CTesvikDoc::SLOT_DISPLAY, -1);
     flags = 0x204;
-    view.AccessDisplayFlags(view.GetEditor(), false, flags);
+    view.Mapping().AccessDisplayFlags(view.GetEditor(), false, flags);
     EXPECT_EQ(DisplayFlagsOf(view), 0x204u);
     EXPECT_EQ(savedFlags(), 0x204);
 }
@@ -198,14 +198,14 @@ TEST_F(DocumentDisplayTest, APaneTakesThePanesZoomAndTheStoredFlagsElseThePanesF
 }
 
 TEST_F(DocumentDisplayTest, AStoredZoomOutsideTheWindowsRangeIsBroughtIntoIt) {
-    const std::pair<int, int> cases[] = {{65535, CTesvikView::MAX_ZOOM}, {10, CTesvikView::MIN_ZOOM}, {250, 250}};
+    const std::pair<int, int> cases[] = {{65535, CViewScrolling::MAX_ZOOM}, {10, CViewScrolling::MIN_ZOOM}, {250, 250}};
     for (const auto& [stored, shown] : cases) {
         CTesvikDoc* document = OpenBare("a.tex");
         ASSERT_NE(document, nullptr);
         SetNumber(*document, CTesvikDoc::SLOT_ZOOM, stored);
         Documents().SetViewFactory(MakeDocumentViewFactory(*m_app));
         ASSERT_TRUE(Documents().CreateNewFrame(*document));
-        EXPECT_EQ(ViewOf(*document, 0).GetZoom(), shown) << stored;
+        EXPECT_EQ(ViewOf(*document, 0).Scrolling().GetZoom(), shown) << stored;
         document->OnCloseDocument();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

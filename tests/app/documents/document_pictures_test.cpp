@@ -207,7 +207,7 @@ TEST_F(DocumentPicturesTest, AFiguresDrawingLimitsAreTheLargestRasterInTheViewsP
         view->SetZoom(zoom);
         const DeviceSize limits = frame->GetGraphicRef().GetDrawLimits(view->GetOutputDevice(), key);
         EXPECT_EQ(limits.width, limits.height) << zoom;
-        EXPECT_EQ(limits.width / view->GetUnitsPerPixel(key), CRasterPicture::LARGEST_SIDE) << zoom;
+        EXPECT_EQ(limits.width / view->Mapping().GetUnitsPerPixel(key), CRasterPicture::LARGEST_SIDE) << zoom;
         if (zoom == 200) {
             EXPECT_EQ(limits.width * 2, previous.width);
         }

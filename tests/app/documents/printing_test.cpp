@@ -87,9 +87,8 @@ protected:
         std::vector<std::string> words;
         emptyPages = 0;
         for (int page = 1; page <= pages; ++page) {
-            std::istringstream text(
-                Poppler("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
-                                      QString::fromStdString(path), "-"}));
+            std::istringstream text(Poppler("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
+                                                          QString::fromStdString(path), "-"}));
             const size_t before = words.size();
             for (std::string word; text >> word;)
                 words.push_back(word);
@@ -135,10 +134,10 @@ TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
         ASSERT_NE(document, nullptr);
         CTesvikView* view = FocusedView(*document);
         // Zoomed in, the screen shows the formula at a finer resolution than the preview's.
-        view->SetZoom(CTesvikView::MAX_ZOOM);
+        view->SetZoom(CViewScrolling::MAX_ZOOM);
         QCoreApplication::processEvents();
         const double screen =
-            ScriptOffsetInPoints(view->GetBackingImage(), view->logicalDpiX() * CTesvikView::MAX_ZOOM / 100.0);
+            ScriptOffsetInPoints(view->GetBackingImage(), view->logicalDpiX() * CViewScrolling::MAX_ZOOM / 100.0);
         view->OnFilePrintPreview();
         CPrintPreview* preview = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())

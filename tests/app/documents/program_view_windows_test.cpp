@@ -127,7 +127,7 @@ TEST_F(ProgramViewWindowsTest, TheContextMenuOpensWithTheEditEntriesFromTheMenuK
     CTesvikDoc* document = Open("docs/a.tex");
     ASSERT_NE(document, nullptr);
     CTesvikView* view = FocusedView(*document);
-    const QPoint inText = view->GetCaretRect().center() + QPoint(20, 0);
+    const QPoint inText = view->Caret().GetCaretRect().center() + QPoint(20, 0);
     const struct {
         const char* how;
         std::function<void()> open;

@@ -231,7 +231,7 @@ TEST_F(SubdocumentRequestsTest, TheBibliographyFieldIsInsertedWithTheDialogsText
     CTesvikView* view = OpenThesis();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(Enabled(6526)) << "the document names no bibliography mode";
-    EXPECT_TRUE(view->EditBibliography(nullptr));
+    EXPECT_TRUE(view->Openers().EditBibliography(nullptr));
     EXPECT_FALSE(m_editingBibliography);
     EXPECT_NE(SavedThesis().find("refs,more"), std::string::npos) << ReadFile("docs/thesis.tex");
 

@@ -170,10 +170,10 @@ TEST_F(ViewCommandsTest, ViewTogglesChangeTheDisplayFlagsAndTheSettingsOfNewWind
     ASSERT_TRUE(g_Settings->GetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_DISPLAY_FLAGS, stored, SETTINGS_LEVEL_USER));
     EXPECT_EQ(stored, 2);
     EXPECT_TRUE(Checked(6534));
-    const int caretAt100 = view->GetCaretRect().height();
+    const int caretAt100 = view->Caret().GetCaretRect().height();
     Run(6535);
-    EXPECT_EQ(view->GetZoom(), 200);
-    EXPECT_NEAR(view->GetCaretRect().height(), 2 * caretAt100, 2) << "the letters' height doubles";
+    EXPECT_EQ(view->Scrolling().GetZoom(), 200);
+    EXPECT_NEAR(view->Caret().GetCaretRect().height(), 2 * caretAt100, 2) << "the letters' height doubles";
     EXPECT_TRUE(Checked(6535));
     EXPECT_FALSE(Checked(6534));
 

@@ -321,7 +321,7 @@ TEST_F(ReplaceDlgTest, TheReplacementPanelAnswersWithItsPanes) {
             return true;
         };
         QPointer<CReplaceConfirmPanel> panel = new CReplaceConfirmPanel(*m_view, request, receiver);
-        ASSERT_TRUE(m_view->ShowModelessDialog(*panel, 0, false));
+        ASSERT_TRUE(m_view->Dialogs().ShowModelessDialog(*panel, 0, false));
         Settle();
         EXPECT_FALSE(panel->Panes().IsPaneEmpty(0));
         EXPECT_FALSE(panel->Panes().IsPaneEmpty(1));

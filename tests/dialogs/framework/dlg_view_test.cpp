@@ -49,7 +49,7 @@ protected:
         auto dialog = std::make_unique<CPanesTestDlg>(view, paneCount);
         for (int n = 0; n < declared; ++n)
             EXPECT_TRUE(dialog->DeclarePane(n, 0, nullptr));
-        if (!view.ShowModelessDialog(*dialog, 1, false))
+        if (!view.Dialogs().ShowModelessDialog(*dialog, 1, false))
             return nullptr;
         QCoreApplication::processEvents();
         return dialog.release();
@@ -163,10 +163,10 @@ TEST_F(DlgViewTest, ReadOnlyDocumentsTakeOnlyForcedDialogs) {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->GetDocument()->IsReadOnly());
     CPanesTestDlg refused(*view, 0);
-    EXPECT_FALSE(view->ShowModelessDialog(refused, 1, false));
+    EXPECT_FALSE(view->Dialogs().ShowModelessDialog(refused, 1, false));
     EXPECT_TRUE(OpenFrames().empty());
     auto forced = std::make_unique<CPanesTestDlg>(*view, 0);
-    ASSERT_TRUE(view->ShowModelessDialog(*forced, 1, true));
+    ASSERT_TRUE(view->Dialogs().ShowModelessDialog(*forced, 1, true));
     QPointer<CPanesTestDlg> open = forced.release();
     open->reject();
     Settle();

@@ -144,7 +144,7 @@ TEST_F(PropertySheetTest, AFramedSheetTakesEnterAndEscapeInsideAPane) {
         auto sheet = std::make_unique<CPSheetFramed>(STRING_OK, *view, 0);
         auto* page = new CPanePage(*view, m_log);
         sheet->AddPage(page);
-        ASSERT_TRUE(view->ShowModelessDialog(*sheet, 1, false));
+        ASSERT_TRUE(view->Dialogs().ShowModelessDialog(*sheet, 1, false));
         QPointer<CPSheetFramed> open = sheet.release();
         EXPECT_FALSE(DocumentWindowsEnabled());
         CTesvikView* pane = page->Panes().GetPaneView(0);
@@ -167,7 +167,7 @@ TEST_F(PropertySheetTest, AFramedSheetClosesWithItsDocumentWithoutAnswering) {
     auto sheet = std::make_unique<CPSheetFramed>(STRING_OK, *view, 0);
     auto* page = new CPanePage(*view, m_log);
     sheet->AddPage(page);
-    ASSERT_TRUE(view->ShowModelessDialog(*sheet, 1, false));
+    ASSERT_TRUE(view->Dialogs().ShowModelessDialog(*sheet, 1, false));
     QPointer<CPSheetFramed> open = sheet.release();
     QPointer<CTesvikDoc> paneDocument = page->Panes().GetPaneDocument(0);
     ASSERT_TRUE(paneDocument);
@@ -186,7 +186,7 @@ TEST_F(PropertySheetTest, AFramedSheetWhosePanesCannotBeMadeOpensNothing) {
     m_app->GetTempRecordFile()->Close();
     auto sheet = std::make_unique<CPSheetFramed>(STRING_OK, *view, 0);
     sheet->AddPage(new CPanePage(*view, m_log));
-    EXPECT_FALSE(view->ShowModelessDialog(*sheet, 1, false));
+    EXPECT_FALSE(view->Dialogs().ShowModelessDialog(*sheet, 1, false));
     EXPECT_EQ(Shown().size(), 1u);
     EXPECT_EQ(m_log, std::vector<std::string>{}) << "no page was shown";
     EXPECT_TRUE(OpenFrames().empty());
