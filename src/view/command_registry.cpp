@@ -17,6 +17,8 @@
 #include "view/object_dialog_keys.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_pictures.h"
+#include "view/view_printing.h"
 
 #include <algorithm>
 
@@ -87,10 +89,10 @@ std::span<const CCommandRow> CommandRows() {
     constexpr Handler RunGoToParagraph = [](CTesvikView& v, unsigned) { v.GoToParagraph(); };
     constexpr Handler RunSubdocument = [](CTesvikView& v, unsigned) { v.EditSubdocuments(nullptr); };
     constexpr Handler RunBibliography = [](CTesvikView& v, unsigned) { v.EditBibliography(nullptr); };
-    constexpr Handler RunPrint = [](CTesvikView& v, unsigned) { v.OnFilePrint(false); };
-    constexpr Handler RunPrintDirect = [](CTesvikView& v, unsigned) { v.OnFilePrint(true); };
-    constexpr Handler RunPrintPreview = [](CTesvikView& v, unsigned) { v.OnFilePrintPreview(); };
-    constexpr Handler RunCopyPicture = [](CTesvikView& v, unsigned) { v.OnCopyPicture(); };
+    constexpr Handler RunPrint = [](CTesvikView& v, unsigned) { v.GetPrinting().OnFilePrint(false); };
+    constexpr Handler RunPrintDirect = [](CTesvikView& v, unsigned) { v.GetPrinting().OnFilePrint(true); };
+    constexpr Handler RunPrintPreview = [](CTesvikView& v, unsigned) { v.GetPrinting().OnFilePrintPreview(); };
+    constexpr Handler RunCopyPicture = [](CTesvikView& v, unsigned) { v.GetPictures().OnCopyPicture(); };
     constexpr Handler RunInsertFile = [](CTesvikView& v, unsigned) { v.OnInsertFile(); };
     constexpr Handler RunInsertFragment = [](CTesvikView& v, unsigned) { v.OnInsertFragment(); };
     constexpr Handler RunSaveFragment = [](CTesvikView& v, unsigned) { v.OnSaveFragment(); };

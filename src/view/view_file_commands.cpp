@@ -27,6 +27,7 @@
 #include "graphics/pictures/graphics_manager.h"
 #include "view/tesvik_view.h"
 #include "view/view_picture.h"
+#include "view/view_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -394,5 +395,5 @@ void CTesvikView::OnExportPicture() {
     }
     const CWaitCursor wait(GetAppServices());
     // The picture has been written to the file; the handle goes with it.
-    CopySelectionAsPicture(format, path.GetOsText());
+    m_pictures->CopySelectionAsPicture(format, path.GetOsText());
 }
