@@ -3,7 +3,6 @@
 #include "app/caret_report.h"
 #include "app/command_route.h"
 #include "app/document_view.h"
-#include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
 #include "foundation/view_services.h"
