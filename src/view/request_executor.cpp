@@ -23,6 +23,7 @@
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_pictures.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -130,7 +131,7 @@ bool CTesvikView::DispatchRequest(CCommandMessage& request) {
             request.GetSlotType(3) == CCommandMessage::SLOT_EMPTY) {
             const bool copied = RunOnEditor(request);
             if (copied)
-                OfferCopiedPicture();
+                m_pictures->OfferCopiedPicture();
             return copied;
         }
         break;

@@ -7,6 +7,7 @@
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"
 #include "view/view_render_state.h"
+#include "view/view_text.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -74,7 +75,7 @@ void CTesvikView::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         // The caret font's height carried from logical to device units: the composition shows at the zoom.
         const CViewRenderState* state = GetRenderState(key);
         if (state != nullptr && (state->m_fontDirty || dc->GetFont() == nullptr))
-            SelectFont(key);
+            m_text->SelectFont(key);
         if (const QFont* current = dc->GetFont(); current != nullptr && current->pixelSize() > 0) {
             const DevicePoint top = dc->LPtoDP(DevicePoint{0, current->pixelSize()});
             const int height = std::abs(top.y - dc->LPtoDP(DevicePoint{0, 0}).y);

@@ -2,6 +2,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"
+#include "view/view_painter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -45,7 +46,7 @@ void CTesvikView::RunPostedRequests() {
 }
 
 bool CTesvikView::HasPaintPending() const {
-    return !m_invalid.isEmpty();
+    return !m_painter->GetInvalidRegion().isEmpty();
 }
 
 int CTesvikView::GetEditorState() const {

@@ -3,6 +3,9 @@
 #include "foundation/command_message.h"
 #include "foundation/fixed_point.h"
 #include "view/tesvik_view.h"
+#include "view/view_painter.h"
+#include "view/view_text.h"
+#include "view/view_waiting_pictures.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -154,22 +157,10 @@ bool CTesvikView::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to, in
     const int ddx = shift.x;
     const int ddy = shift.y;
     dc->ScrollDevicePixels(device, device, ddx, ddy);
-    MoveWaitingPictures(device, ddx, ddy);
+    m_waiting->MoveWaitingPictures(device, ddx, ddy);
 
     // Collected paints inside the rectangle move with what they showed.
-    if (!m_pendingArea.IsEmpty()) {
-        const QRect inside =
-            QRect(QPoint(m_pendingArea.left, m_pendingArea.top),
-                  QPoint(m_pendingArea.right - 1, m_pendingArea.bottom - 1))
-                .intersected(QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)))
-                .translated(ddx, ddy);
-        if (!inside.isEmpty()) {
-            m_pendingArea.left = std::min(m_pendingArea.left, inside.left());
-            m_pendingArea.top = std::min(m_pendingArea.top, inside.top());
-            m_pendingArea.right = std::max(m_pendingArea.right, inside.right() + 1);
-            m_pendingArea.bottom = std::max(m_pendingArea.bottom, inside.bottom() + 1);
-        }
-    }
+    m_painter->MovePendingArea(device, ddx, ddy);
 
     // What the move uncovered: a strip along the edge it moved away from.
     ViewRect uncovered = device;
@@ -204,7 +195,7 @@ void CTesvikView::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to
         ViewRect device = dc->LPtoDP(ViewRect{from.x, from.y, to.x, to.y});
         // One device unit more on the right: the rectangle's right edge is drawn too.
         device.right += device.right >= device.left ? 1 : -1;
-        dc->FillDeviceRect(device, ConvertFillColour(key, GetScreenBackground()));
+        dc->FillDeviceRect(device, m_text->ConvertFillColour(key, GetScreenBackground()));
     }
     if (m_editor)
         m_editor->NotifyRectErased(from, to);
@@ -235,11 +226,11 @@ void CTesvikView::InvalidateRect(const ViewRect& deviceRect, bool erase) {
         eraser.FillDeviceRect(rect, GetScreenBackground());
     }
     const QRect widgetRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    m_invalid += widgetRect;
+    m_painter->AddInvalid(widgetRect);
     update(widgetRect);
 }
 
 void CTesvikView::UpdateViewWindow() {
-    if (!m_invalid.isEmpty())
-        repaint(m_invalid);
+    if (!m_painter->GetInvalidRegion().isEmpty())
+        repaint(m_painter->GetInvalidRegion());
 }
