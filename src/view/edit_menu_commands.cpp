@@ -5,9 +5,10 @@
 #include "foundation/command_message.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_pictures.h"
 
 void CEditMenuCommands::CopyPicture(unsigned) {
-    m_view.OnCopyPicture();
+    m_view.GetPictures().OnCopyPicture();
 }
 
 void CEditMenuCommands::Paste(unsigned) {

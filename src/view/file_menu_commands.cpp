@@ -17,6 +17,7 @@
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_printing.h"
 
 namespace {
 
@@ -81,15 +82,15 @@ void CFileMenuCommands::PageSetup(unsigned) {
 }
 
 void CFileMenuCommands::Print(unsigned) {
-    m_view.OnFilePrint(false);
+    m_view.GetPrinting().OnFilePrint(false);
 }
 
 void CFileMenuCommands::PrintDirect(unsigned) {
-    m_view.OnFilePrint(true);
+    m_view.GetPrinting().OnFilePrint(true);
 }
 
 void CFileMenuCommands::PrintPreview(unsigned) {
-    m_view.OnFilePrintPreview();
+    m_view.GetPrinting().OnFilePrintPreview();
 }
 
 void CFileMenuCommands::DocumentInfo(unsigned) {

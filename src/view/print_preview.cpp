@@ -8,6 +8,7 @@
 #include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
+#include "view/view_printing.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -112,7 +113,7 @@ const QImage* CPrintPreview::PageImage(int page) {
     m_info.currentPage = page;
     m_info.minPage = m_paging->GetFirstPage();
     m_info.previewPages = m_paging->GetPagesShown();
-    m_view->PreparePrintContext(m_dc, m_info, m_job.get());
+    m_view->GetPrinting().PreparePrintContext(m_dc, m_info, m_job.get());
     if (!m_info.continuePrinting)
         return nullptr;
     m_view->PrintPage(*m_job, m_info, m_pagePixels, QMargins());
@@ -163,7 +164,7 @@ void CPrintPreview::RunCommand(unsigned command) {
         QPointer<CTesvikView> view = m_view;
         close();
         if (view)
-            view->OnFilePrint(false);
+            view->GetPrinting().OnFilePrint(false);
         return;
     }
     case ID_PREVIEW_PAGES:

@@ -25,6 +25,7 @@
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_pictures.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -135,7 +136,7 @@ bool CRequestExecutor::Dispatch(CCommandMessage& request) {
             request.GetSlotType(3) == CCommandMessage::SLOT_EMPTY) {
             const bool copied = RunOnEditor(request);
             if (copied)
-                m_view.OfferCopiedPicture();
+                m_view.GetPictures().OfferCopiedPicture();
             return copied;
         }
         break;

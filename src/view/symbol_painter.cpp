@@ -33,7 +33,7 @@ enum : char16_t {
     SLASH = 0xE088,
     BACKSLASH = 0xE089,
     UP_DOWN_ARROW = 0xE08A,
-        DOUBLE_UP_DOWN_ARROW = 0xE08C,
+    DOUBLE_UP_DOWN_ARROW = 0xE08C,
     UP_ARROW = 0xE08D,
     DOUBLE_UP_ARROW = 0xE08E,
     DOWN_ARROW = 0xE08F,
@@ -310,20 +310,43 @@ void FillTriangle(StrokeCanvas& canvas, DevicePoint p1, DevicePoint p2, DevicePo
     canvas.Fill(path);
 }
 
-// The shapes of strokes, for a left-hand code in the box before insetting.
-void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int32_t t) {
-    const int32_t h = t / 2, half = (t + 1) / 2;
+// The wide tilde: two strokes over the same points, the inner ones of the second raised by half a rule.
+void DrawWideTilde(StrokeCanvas& canvas, const SymbolBox& box, int32_t t) {
+    const int32_t h = t / 2;
+    static constexpr int kPoints[][2] = {{0, 28},  {5, 7},   {6, 5},   {8, 4},   {10, 5},  {11, 7}, {15, 15},
+                                         {19, 23}, {20, 25}, {22, 27}, {24, 25}, {25, 23}, {32, 1}};
+    const SymbolBox b = box.Inset(h, h, t, t);
+    canvas.SetPen(t);
+    for (int32_t raise : {0, h}) {
+        QPainterPath path;
+        for (size_t i = 0; i < std::size(kPoints); ++i) {
+            DevicePoint point = b.Grid(kPoints[i][0], kPoints[i][1]);
+            if (i != 0 && i + 1 != std::size(kPoints))
+                point.y += raise;
+            if (i == 0)
+                path.moveTo(canvas.Map(point));
+            else
+                path.lineTo(canvas.Map(point));
+        }
+        canvas.Stroke(path);
+    }
+}
+
+// The strokes of a fence, a bar, the slash or the null delimiter, for a left-hand code in the box before insetting;
+// false for another code.
+bool DrawFenceStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int32_t t) {
+    const int32_t half = (t + 1) / 2;
     switch (code) {
     case LEFT_PAREN: {
         canvas.SetPen(3 * t / 4);
         DrawParenthesis(canvas, box.Inset(3 * t, t, half, half), 2 * t / 3);
-        break;
+        return true;
     }
     case LEFT_BRACKET: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Polyline({b.Grid(29, 0), b.Grid(3, 0), b.Grid(3, 32), b.Grid(29, 32)});
-        break;
+        return true;
     }
     case LEFT_BRACE: {
         const SymbolBox b = box.Inset(3 * t, t, t, t);
@@ -331,51 +354,60 @@ void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int3
         canvas.SetPen(t);
         DrawBracePiece(canvas, {b.left, b.top, b.right, middle}, false);
         DrawBracePiece(canvas, {b.left, middle, b.right, b.bottom}, true);
-        break;
+        return true;
     }
     case LEFT_ANGLE: {
         const SymbolBox b = box.Inset(2 * t, t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Polyline({b.Grid(30, 0), b.Grid(2, 16), b.Grid(30, 32)});
-        break;
+        return true;
     }
     case LEFT_FLOOR: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, half, half);
         canvas.SetPen(5 * t / 4);
         canvas.Polyline({b.Grid(3, 0), b.Grid(3, 32), b.Grid(29, 32)});
-        break;
+        return true;
     }
     case LEFT_CEILING: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Polyline({b.Grid(29, 0), b.Grid(3, 0), b.Grid(3, 32)});
-        break;
+        return true;
     }
     case VERTICAL_BAR: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Line(b.Grid(16, 0), b.Grid(16, 32));
-        break;
+        return true;
     }
     case DOUBLE_BAR: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Line(b.Grid(10, 0), b.Grid(10, 32));
         canvas.Line(b.Grid(22, 0), b.Grid(22, 32));
-        break;
+        return true;
     }
     case SLASH: {
         const SymbolBox b = box.Inset(t, t, t, t);
         canvas.SetPen(5 * t / 4);
         canvas.Line(b.Grid(30, 0), b.Grid(2, 32));
-        break;
+        return true;
     }
     case kNullDelimiterCode: {
         const SymbolBox b = box.Inset(2 * t, 2 * t, t, t);
         canvas.SetPen(0);
         canvas.Line(b.Grid(16, 2), b.Grid(16, 30));
-        break;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+// The strokes of arrows, rules, horizontal braces, wide accents, the radical and the markers.
+void DrawExtensibleStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int32_t t) {
+    const int32_t h = t / 2;
+    switch (code) {
     case UP_DOWN_ARROW:
     case UP_ARROW:
     case DOWN_ARROW:
@@ -415,26 +447,9 @@ void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int3
         canvas.Polyline({{b.left, b.bottom}, {middle, b.top - h}, {b.right, b.bottom}});
         break;
     }
-    case WIDE_TILDE: {
-        static constexpr int kPoints[][2] = {{0, 28},  {5, 7},   {6, 5},   {8, 4},   {10, 5},  {11, 7}, {15, 15},
-                                             {19, 23}, {20, 25}, {22, 27}, {24, 25}, {25, 23}, {32, 1}};
-        const SymbolBox b = box.Inset(h, h, t, t);
-        canvas.SetPen(t);
-        for (int32_t raise : {0, h}) {
-            QPainterPath path;
-            for (size_t i = 0; i < std::size(kPoints); ++i) {
-                DevicePoint point = b.Grid(kPoints[i][0], kPoints[i][1]);
-                if (i != 0 && i + 1 != std::size(kPoints))
-                    point.y += raise;
-                if (i == 0)
-                    path.moveTo(canvas.Map(point));
-                else
-                    path.lineTo(canvas.Map(point));
-            }
-            canvas.Stroke(path);
-        }
+    case WIDE_TILDE:
+        DrawWideTilde(canvas, box, t);
         break;
-    }
     case RADICAL:
         DrawRadical(canvas, box, t);
         break;
@@ -457,6 +472,12 @@ void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int3
     default:
         break;
     }
+}
+
+// The shapes of strokes, for a left-hand code in the box before insetting.
+void DrawStrokes(StrokeCanvas& canvas, char16_t code, const SymbolBox& box, int32_t t) {
+    if (!DrawFenceStrokes(canvas, code, box, t))
+        DrawExtensibleStrokes(canvas, code, box, t);
 }
 
 // The integral glyph drawn `copies` times, each 9/10 of its width right of the previous, its bottom at the bottom

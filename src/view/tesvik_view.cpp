@@ -21,14 +21,18 @@
 #include "foundation/status_text.h"
 #include "foundation/string_ids.h"
 #include "platform/fonts/font_cache.h"
-#include "platform/picture_filters/picture_decoding.h"
 #include "storage/doc_content.h"
 #include "storage/document_host.h"
 #include "storage/graphics_store.h"
 #include "storage/style_table.h"
 #include "view/menu_command_set.h"
-#include "view/print_preview.h"
 #include "view/view_output_device.h"
+#include "view/view_painter.h"
+#include "view/view_pictures.h"
+#include "view/view_printing.h"
+#include "view/view_shapes.h"
+#include "view/view_text.h"
+#include "view/view_waiting_pictures.h"
 #include "view/workspace_restore_list.h"
 
 #include <QScrollBar>
@@ -56,7 +60,10 @@ void TakeDeviceFacts(CViewRenderState& state, const CViewRenderState& from) {
 CTesvikView::CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* parent, int controlId,
                          CTesvikView* panelOwner)
     : QWidget(parent), CViewServices(g_MessageService.get()), m_source(source), m_shell(shell), m_controlId(controlId),
-      m_panelOwner(panelOwner), m_lastIdle(std::chrono::steady_clock::now()) {
+      m_panelOwner(panelOwner), m_text(std::make_unique<CViewText>(*this)),
+      m_shapes(std::make_unique<CViewShapes>(*this)), m_pictures(std::make_unique<CViewPictures>(*this)),
+      m_waiting(std::make_unique<CWaitingPictures>(*this)), m_printing(std::make_unique<CViewPrinting>(*this)),
+      m_painter(std::make_unique<CViewPainter>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
@@ -77,13 +84,12 @@ CTesvikView::CTesvikView(const CViewSource& source, CViewShell* shell, QWidget* 
     if (g_Settings &&
         g_Settings->GetString(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_MARKER_COLOUR, marker, SETTINGS_LEVEL_USER_MACHINE))
         s_markerColour = ParseMarkerColour(marker);
-    m_decodingListener =
-        PictureDecoding::AddListener([this](const CDevicePicture* picture) { OnPictureDecoded(picture); });
     LayOutChildren();
 }
 
 CTesvikView::~CTesvikView() {
-    PictureDecoding::RemoveListener(m_decodingListener);
+    // The decodings stop reaching the view first.
+    m_waiting.reset();
     CloseDialogs();
     ReleaseContent();
 }
@@ -98,7 +104,7 @@ void CTesvikView::ReleaseContent() {
             m_panelOwner->MakeActiveView();
     }
     // The preview's job reads through the view's engine objects.
-    delete m_preview.data();
+    m_printing->ClosePreview();
     if (m_editor)
         RemoveRenderState(m_editor.get());
     m_drawingDc = nullptr;
@@ -185,7 +191,7 @@ void CTesvikView::LayOutChildren() {
     image.fill(CViewDeviceContext::ToQColor(GetScreenBackground()));
     m_image = std::move(image);
     // A new image holds nothing yet: the editor draws all of it at the next paint.
-    m_invalid = QRegion(0, 0, client.right, client.bottom);
+    m_painter->SetInvalid(QRegion(0, 0, client.right, client.bottom));
 }
 
 bool CTesvikView::IsParentMinimized() const {
@@ -246,7 +252,7 @@ void CTesvikView::RemoveRenderState(LayoutKey editor) {
 
 bool CTesvikView::BeginDrawing(LayoutKey editor, CViewDeviceContext* dc) {
     // Whatever is drawn now reaches the window with the next paint, which copies the image.
-    if (!m_inPaint)
+    if (!m_painter->IsPainting())
         update();
     if (!editor)
         editor = m_editor.get();
@@ -263,7 +269,7 @@ bool CTesvikView::BeginDrawing(LayoutKey editor, CViewDeviceContext* dc) {
             EndDrawing(editor, nullptr);
         // The font stays with the context it was selected into; the lent one selects its own.
         if (state->GetDC() != dc)
-            RestoreSavedFont(editor);
+            m_text->RestoreSavedFont(editor);
         state->SetBorrowedDC(dc);
         m_drawingDc = dc;
         return false;
@@ -289,7 +295,7 @@ void CTesvikView::EndDrawing(LayoutKey editor, CViewDeviceContext* dc) {
     if (editor && dc) {
         CViewRenderState* state = GetRenderState(editor);
         if (state && state->GetDC() == m_drawingDc) {
-            RestoreSavedFont(editor);
+            m_text->RestoreSavedFont(editor);
             state->ClearDC();
         }
     }
@@ -426,8 +432,7 @@ void CTesvikView::OnInitialUpdate() {
     if (m_source.styles) {
         uint16_t defaults[4];
         m_source.styles->GetViewDefaults(defaults);
-        for (int n = 0; n < 4; ++n)
-            m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
+        m_text->SetStyleDefaults(defaults);
     }
     if (!InitEditor(m_editor, *m_device, m_layout, nullptr, nullptr, nullptr, nullptr))
         return;

@@ -4,17 +4,13 @@
 #include "app/command_route.h"
 #include "app/document_view.h"
 #include "app/view_shell.h"
-#include "document/objects/cached_box.h"
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
 #include "foundation/view_services.h"
 #include "view/command_registry.h"
 #include "view/command_state_table.h"
-#include "view/device_font.h"
-#include "view/glyph_marks.h"
 #include "view/object_dialog_openers.h"
 #include "view/object_dialog_records.h"
-#include "view/picture_sizing.h"
 #include "view/request_executor.h"
 #include "view/view_caret.h"
 #include "view/view_device_context.h"
@@ -22,21 +18,18 @@
 #include "view/view_mapping.h"
 #include "view/view_modeless_dialogs.h"
 #include "view/view_mouse.h"
-#include "view/view_picture.h"
+#include "view/view_painter.h"
 #include "view/view_posted_requests.h"
 #include "view/view_render_state.h"
 #include "view/view_scrolling.h"
 #include "view/view_source.h"
 #include "view/view_tags.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QMargins>
 #include <QPointer>
-#include <QRegion>
 #include <QWidget>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,28 +39,26 @@
 
 class CAppServices;
 class CCharString;
-struct CGlyphChoice;
 class CCommandMessage;
 class CDocContent;
-class CDevicePicture;
 class CDocObject;
 class CDocServices;
 class CDocumentAdaptor;
 class CDocumentHost;
 class CEditController;
 class CGraphicsManager;
-class CGeoSpace;
 class CLayoutManager;
 class CPageContext;
 class CPathName;
-class CPictureDriver;
-class CPrintPreview;
 struct CPrintInfo;
 class CSpellChecker;
 class CViewFrame;
+class CViewPictures;
+class CViewPrinting;
+class CViewShapes;
+class CViewText;
+class CWaitingPictures;
 struct CPrintJob;
-class QPaintDevice;
-class QPrinter;
 class CInputState;
 class CKeyTranslator;
 class QDialog;
@@ -81,10 +72,11 @@ class QScrollBar;
 //
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
 // engine objects), view_mapping.cpp, view_scrolling.cpp, view_painting.cpp, view_posted_requests.cpp, view_idle.cpp,
-// view_workspace.cpp, view_host_frame.cpp; the text and shape services in the files named at their blocks. It owns
-// collaborators that hold their own state, each in a header of its own, and hands them Qt's events
-// (view_input_events.cpp): the mapping, scrolling, caret, keyboard and input method, mouse, object dialog openers,
-// framed dialogs, tags, posted requests and the request road.
+// view_workspace.cpp, view_host_frame.cpp. It owns collaborators that hold their own state, each in a header of its
+// own, and hands them Qt's events (view_input_events.cpp): the mapping, scrolling, caret, keyboard and input method,
+// mouse, object dialog openers, framed dialogs, tags, posted requests and the request road; and those that paint
+// (CViewPainter), measure and draw text (CViewText) and shapes (CViewShapes), make pictures of the selection
+// (CViewPictures), keep the placeholders of pictures being decoded (CWaitingPictures) and print (CViewPrinting).
 class CTesvikView : public QWidget, public CViewServices, public CDocumentView, public CCaretReportSource {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
@@ -153,7 +145,21 @@ public:
     bool CreateDocumentAdaptor(const CCharString* text, std::unique_ptr<CEditController>& editor,
                                std::unique_ptr<CLayoutManager>& layout, std::unique_ptr<CDocumentAdaptor>& adaptor,
                                int flags, COutputDevice*& device, CPageContext* page);
+    // The display flags a new editor's render state starts with: the document's for the screen or for printing.
+    uint32_t StartDisplayFlags(bool printing);
     CEditController* GetEditor() const { return m_editor.get(); }
+    // The collaborators that measure and draw for the view's render keys.
+    CViewText& GetText() const { return *m_text; }
+    CViewShapes& GetShapes() const { return *m_shapes; }
+    CViewPictures& GetPictures() const { return *m_pictures; }
+    CWaitingPictures& GetWaitingPictures() const { return *m_waiting; }
+    CViewPrinting& GetPrinting() const { return *m_printing; }
+    CViewPainter& GetPainter() const { return *m_painter; }
+    // The render states, the most recently added first.
+    const std::vector<std::unique_ptr<CViewRenderState>>& GetRenderStates() const { return m_renderStates; }
+    bool IsParentMaximized() const;
+    // Whether the main frame holds the views' drawing.
+    bool IsRedrawSuspended() const;
     COutputDevice* GetOutputDevice() const { return m_device.get(); }
 
     CViewRenderState* FindRenderState(const CViewDeviceContext* key, bool fallback);
@@ -215,22 +221,12 @@ public:
     }
 
     // ---- Painting, activation, focus and size (view_painting.cpp) ----
+    // The editor draws the device rectangle now, or it is collected while drawing is not possible (CViewPainter).
     void OnDraw(const ViewRect& paintRect);
-    void OnUpdate();
     void OnActivateView(bool activate);
-    const ViewRect& GetPendingArea() const { return m_pendingArea; }
-    void SetPendingArea(const ViewRect& area) { m_pendingArea = area; }
-
-    // ---- Pictures whose pixels are decoded while a placeholder stands in (view_waiting_pictures.cpp) ----
-    // The picture's placeholder shows over the rectangle (device units) until its decoding settles.
-    void NoteWaitingPicture(const CDevicePicture* picture, const ViewRect& deviceRect);
-    // Draws again where the picture's placeholders show.
-    void OnPictureDecoded(const CDevicePicture* picture);
-    // The placeholders inside the scrolled rectangle (device units) move with its pixels.
-    void MoveWaitingPictures(const ViewRect& device, int dx, int dy);
-    // The system palette changed while `window` had the focus: the palette is realised again for the view, which
-    // then draws anew unless `noRedraw`. Nothing happens when that window realised it last.
-    void RealizeViewPalette(const QWidget* window, bool noRedraw) override;
+    void RealizeViewPalette(const QWidget* window, bool noRedraw) override {
+        m_painter->RealizePalette(window, noRedraw);
+    }
 
     // ---- The frame the view sits in, and its dialogs (view_host_frame.cpp) ----
     // Whether the frame the view sits in is minimized: the dialogs of the view then do not show.
@@ -239,6 +235,8 @@ public:
     bool IsHostedInDialog() const;
     // The nearest main frame or dialog frame above the view; null when there is none.
     QWidget* FindHostFrame() const;
+    // The frame the view sits in: its document window, dialog frame or top-level window.
+    QWidget* GetParentFrame() const;
     // After an edit: the document takes the content's modified state when it was unmodified; then the dialog frame
     // of a pane hears of the change (CViewChangeEvent), or else the document's other views.
     void NotifyContentChanged();
@@ -256,46 +254,16 @@ public:
     // Whether the default spelling language and its files can be used; each failure is reported.
     bool CheckSpellConfiguration(CSpellChecker& checker);
 
-    // ---- Printing and print preview (view_printing.cpp) ----
-    // Print, print directly and print preview do nothing for a document whose information flags forbid copying.
-    bool MayPrint() const;
+    // ---- Printing jobs (view_printing.cpp) ----
     // A job on the context: the document's working file copied and opened on its own, the job's editor set on the
     // context and the print driver. The first page (for a two-page preview the page shown beside the first) becomes
     // the dialog's minimum and the current page. Null when the document may not be printed or its copy could not be
     // made or opened (no copy is left then).
     std::unique_ptr<CPrintJob> BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown);
-    // The context set up for the info's current page (logical units of the device's pixels, y up) and whether that
-    // page is printed.
-    void PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, const CPrintJob* job);
-    static void UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info);
     // Lays out the info's current page and draws it on the job's context over the device's drawing area of `pixels`,
     // whose edges lie the unprintable margins in from the paper's; the dialog's maximum follows the driver's pages.
     void PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable);
     void EndPrinting(std::unique_ptr<CPrintJob> job);
-    // Prints the document on the printer, after the print dialog unless `direct`; the pages printed.
-    int PrintDocument(QPrinter& printer, bool direct);
-    // File Print (57607) and Print Directly (57608) on the default printer; File Print Preview (57609).
-    void OnFilePrint(bool direct);
-    void OnFilePrintPreview();
-
-    // ---- Pictures of the selection (view_pictures.cpp) ----
-    // The picture kind the clipboard takes: the vector drawing.
-    static int GetPictureFormat();
-    // The screen the view is on, as pictures are measured against it.
-    PictureReference GetPictureReference() const;
-    // A picture of `logical` units at `scale` units per point (16.16) and the zoom, in 0.01 mm on the view's screen.
-    DeviceSize PictureSizeHimetric(DeviceSize logical, int32_t scale, int zoom) const;
-    // Edit Copy as Picture (6494): the selection's drawing on the clipboard as "image/svg+xml" and "image/png";
-    // nothing changes without a selection or a picture.
-    void OnCopyPicture();
-    // The selection (its markup, as the editor copies it) as a picture of the kind, written to the path when one is
-    // given; null without a selection or when no picture could be made.
-    std::unique_ptr<CViewPicture> CopySelectionAsPicture(int kind, const CCharString& path);
-    // The markup laid out by a picture driver of its own and drawn as a picture of the kind: null, after message
-    // 5052 (no bitmap, no scale left) or 5053 (the drawing cannot be made or written), when there is none; message
-    // 5051 follows a picture made at a reduced resolution. A bitmap is the graphics manager's: without one, null.
-    std::unique_ptr<CViewPicture> MakePicture(const CCharString& text, LayoutKey source, int kind,
-                                              const CCharString& path);
 
     // ---- Inserting files and fragments (view_file_commands.cpp) ----
     // File Insert File (6485): a file of a document type read through its filter at the caret.
@@ -312,32 +280,23 @@ public:
     // document's and inserted in a picture frame as an imported one is; the request becomes the edit done. False
     // (with the reason told) when nothing was inserted.
     bool PasteClipboardPicture(CCommandMessage& request);
-    // After a copy to the clipboard of a selection that is one picture or plot frame: the picture joins what was
-    // copied as "image/png", and as "image/svg+xml" too when it is a drawing (a plot's always is), for other
-    // programs.
-    void OfferCopiedPicture();
-    // A plot frame's picture for other programs: the engine's drawing of its plot recorded as an SVG drawing whose
-    // extent is the plot's size on the view whatever the zoom; empty when no engine holds the plot.
-    QByteArray RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key);
     void OnExportPicture();
 
     // ---- Posted requests (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
     bool HasPaintPending() const override;
-    // What the editor must draw again at the next paint, in device units.
-    const QRegion& GetInvalidRegion() const { return m_invalid; }
     int GetEditorState() const override;
     const void* GetEditorKey() const override { return m_editor.get(); }
 
     // ---- Idle services and display settings (view_idle.cpp) ----
-    bool RepaintPending(bool post) override;
-    bool RunIdleLayout() override;
-    bool IsIdlePending() const override { return m_idlePending; }
+    bool RepaintPending(bool post) override { return m_painter->RepaintPending(post); }
+    bool RunIdleLayout() override { return m_painter->RunIdleLayout(); }
+    bool IsIdlePending() const override { return m_painter->IsIdlePending(); }
     // The editor's idle query: true when it keeps a changed line drawn only in part, which the layout update
     // request completes.
     bool IsEditorIdle() const override;
     // The document changed outside the view: the idle step lays out and draws again.
-    void OnDocumentChanged() override { OnUpdate(); }
+    void OnDocumentChanged() override { m_painter->OnUpdate(); }
     // The editor and its engine objects go: the view shows nothing more until it closes.
     void ReleaseContent() override;
     void SaveDisplaySettings();
@@ -345,170 +304,6 @@ public:
     // ---- Workspace entries (view_workspace.cpp) ----
     void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override;
     bool GetSelectionData(CCharString& label, std::string& data) override;
-
-    // ---- Text services (view_text_fonts.cpp, view_font_params.cpp, view_glyph_marks.cpp, view_text_measure.cpp,
-    // view_text_draw.cpp, view_text_colours.cpp) ----
-    // Entry flags of the character maps: the glyph is output as one byte; its italic is the style default A.
-    enum : uint32_t { ENTRY_NARROW = 0x1, ENTRY_STYLE_ITALIC = 0x2 };
-    // Display flags of the text services: markers of invisible objects hidden, the null delimiter (and formula
-    // fills) hidden, text in black, no button faces behind object texts.
-    enum : uint32_t {
-        DISPLAY_NO_MARKERS = 0x1,
-        DISPLAY_NO_NULL_DELIMITER = 0x2,
-        DISPLAY_BLACK_TEXT = 0x80,
-        DISPLAY_NO_BUTTON_FACE = 0x400
-    };
-    // The style defaults: A the italic of text and digits, B the italic of letters, D the weight; -1 unset.
-    enum : int { STYLE_TEXT_ITALIC = 0, STYLE_LETTER_ITALIC = 1, STYLE_WEIGHT = 3 };
-    // FillBox styles: plain (even while fills are off), a raised button face, a formula's background.
-    enum : int { FILL_PLAIN = 3, FILL_BUTTON = 4, FILL_FORMULA = 5 };
-    // A walk over the characters of a run: up to a width (hit tests), up to a character index, or over all of them
-    // measuring their marks too. `index` counts characters; the ascent and descent are the largest met.
-    struct CRunWalk {
-        enum Mode { BY_WIDTH, BY_INDEX, MEASURE };
-        Mode mode = MEASURE;
-        int32_t limit = 0;
-        int index = 0;
-        int32_t width = 0;
-        // The width of the last character walked.
-        int32_t lastWidth = 0;
-        // MEASURE: the italic correction of the last character walked.
-        int32_t lastItalic = 0;
-        int32_t ascent = -9999;
-        int32_t descent = -9999;
-    };
-    int32_t ConvertFillColour(LayoutKey key, int32_t colour);
-    int32_t ConvertLineColour(LayoutKey key, int32_t colour);
-    int TextExtentW(LayoutKey key, const char16_t* text, int length);
-    int CharExtent(LayoutKey key, char16_t character, bool narrow);
-    bool GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang);
-    FontHandle SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset, int flags);
-    bool SelectFont(LayoutKey key);
-    // Selects back into the key's context the font it held before the view selected one (the view's contexts start
-    // with none) and gives the font cache back its use of the font the context held, which it answers (null when
-    // none). The key's font is selected again at its next use: a context lent for one drawing, or one that is let go,
-    // keeps no font of the cache.
-    const QFont* RestoreSavedFont(LayoutKey key);
-    void PushFontState(LayoutKey key);
-    void PopFontState(LayoutKey key);
-    void SyncCharMapFont(LayoutKey key);
-    int32_t GetFontParam(LayoutKey key, int n);
-    int32_t GetSpaceWidth(LayoutKey key, int spaceKind, bool* shown);
-    CBox GetStrutBox(LayoutKey key, int flag);
-    CBox GetLineMetrics(LayoutKey key, bool withLeading);
-    CBox MeasureNarrowText(LayoutKey key, const char* text, int length);
-    CBox MeasureWideText(LayoutKey key, const char16_t* text, int count, int flags, const CBox* requested);
-    CBox MeasureRun(LayoutKey key, const char16_t* units, int count, int option, int32_t& overhang);
-    CBox MeasureObjectText(LayoutKey key, const char* text, int length, const CBox* inner, int displayType, int flag);
-    int HitTestRun(LayoutKey key, const char16_t* units, int count, int32_t x, int option);
-    int32_t RunPositionOfIndex(LayoutKey key, const char16_t* units, int count, int index, int option);
-    void DrawRun(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option);
-    void DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
-                  int32_t width);
-    bool DrawGlyph(LayoutKey key, const char* text, int length, DevicePoint position);
-    void DrawObjectText(LayoutKey key, DevicePoint position, const char* text, int length, const CBox& box,
-                        int alignment);
-    void DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBox& box, int spaceKind);
-    void FillBox(LayoutKey key, DevicePoint position, const CBox& box, uint32_t colour, int style);
-    void MoveTo(LayoutKey key, DevicePoint point);
-    void LineTo(LayoutKey key, DevicePoint point, bool markerColour);
-    void SetTextColour(LayoutKey key, int32_t colour);
-    int32_t GetDefaultTextColour();
-    void SetBackColour(LayoutKey key, int32_t colour);
-    void ResetBackColour(LayoutKey key);
-    int16_t GetStyleDefault(int index) const { return m_styleDefaults[index]; }
-    // The glyph a lookup chose, measured in the current font: its width, and its ink from the character maps'
-    // extents scaled to the font (the font's ascent and descent where the maps know none); the plain variant reads
-    // only the current face's metric table.
-    CGlyphMetrics GlyphMetrics(LayoutKey key, char16_t code, const CGlyphChoice& choice);
-    CGlyphMetrics GlyphMetricsPlain(LayoutKey key, char16_t code, const CGlyphChoice& choice);
-    // Looks the character up and sets the font it is drawn in: the lookup's face (with `faceChange`), the italic and
-    // weight given (-1 unchanged), the lookup's character set and flags. Answers the face; with `faceChange`, a
-    // character the face so chosen has no glyph for takes the fallback face instead, which is then answered.
-    const CCharString& SetFontOfChar(LayoutKey key, char16_t code, int italic, int weight, bool faceChange,
-                                     CGlyphChoice& choice);
-    // The realised font at its device size; null when no font could be had.
-    CDeviceFont* GetDeviceFont(LayoutKey key);
-    // A byte as the ANSI code page reads it.
-    static char16_t WidenByte(char16_t code);
-    static int MarkClass(char16_t code);
-    // The offset from the base point of one mark over a base `baseWidth` wide; the stack grows by the mark, whose
-    // font is set and whose glyph is in `choice`.
-    DevicePoint PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
-                          int32_t limit, CGlyphChoice& choice);
-    void MeasureMarks(LayoutKey key, const char16_t* codes, int count, int32_t& above, int32_t& below);
-    void DrawMarks(LayoutKey key, const char16_t* codes, int count, DevicePoint base, const CBox& baseBox);
-    static int LetterSpacingAdjust(char16_t letter, int size, int factor, int& value);
-    static bool IsLetterClass(char16_t c);
-    void WalkRun(LayoutKey key, const char16_t* units, int count, int flags, CRunWalk& walk);
-    void DrawWideChar(LayoutKey key, char16_t code, uint32_t entryFlags, DevicePoint position);
-    void DrawWideString(LayoutKey key, const char16_t* text, int length, DevicePoint position);
-    static void Draw3DBox(CViewDeviceContext& dc, const ViewRect& rect);
-    // Whether a segment may show in the key's area; a point inside it. The area reaches down its height from the
-    // editor's second point: the window's top on screen, the top of the text area on a page.
-    bool IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to);
-    DevicePoint ClampToArea(LayoutKey key, DevicePoint point);
-    // The lowest and highest y of the key's area.
-    std::pair<int32_t, int32_t> AreaBand(LayoutKey key);
-    // The symbol painter's measuring of a code into the box (its ascent and descent the extent asked for); false
-    // for a code the painter does not draw.
-    bool MeasureSymbol(LayoutKey key, char16_t code, CBox& box);
-
-private:
-    // The display flags a new editor's render state starts with: the document's for the screen or for printing.
-    uint32_t StartDisplayFlags(bool printing);
-    // MakePicture's work inside the busy bracket; the message to show afterwards goes to `message`.
-    std::unique_ptr<CViewPicture> RenderPicture(const CCharString& text, LayoutKey source, int kind,
-                                                const CCharString& path, unsigned& message);
-    // Lays the picture driver's page out again with the display flags of printing, when the screen's differ.
-    bool LayOutAsPrinted(CPictureDriver& driver);
-    // Draws the laid-out page of the picture driver as an SVG drawing of the view box (in the device pixels of the
-    // page's mapping, its top-left corner at the page's) stating the size in 0.01 mm; false when it cannot be made.
-    bool DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, const QRect& viewBox,
-                        DeviceSize himetric, QByteArray& svg);
-    // Draws the laid-out page of the picture driver on the device, `pixels` large, its top-left corner at the page's.
-    // A `reduction` below 1 draws it that much smaller.
-    bool DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page, QPaintDevice& device,
-                         QSize pixels, qreal reduction = 1.0);
-
-    CViewDeviceContext* GetTextDC(LayoutKey key, CViewRenderState& state);
-    static CGlyphMetrics FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
-                                            int third);
-    static const CCharString& NoFace();
-    static const CCharString& FallbackFace();
-    CGlyphMetrics SetFontOfMark(LayoutKey key, char16_t code, CGlyphChoice& choice);
-    // A text run of characters without marks is measured and drawn in one font; other runs character by character.
-    static bool IsWholeRunText(const char16_t* units, int count, int flags);
-    CGlyphChoice SetRunFont(LayoutKey key, const char16_t* units, int count, int first, int flags);
-    bool IsTextVisible(LayoutKey key, DevicePoint position);
-    void DrawUnits(LayoutKey key, const char16_t* units, int length, DevicePoint position);
-    int32_t MarkerGlyphWidth(LayoutKey key, char16_t marker);
-    int32_t MeasureSymbolWidth(LayoutKey key, char16_t code);
-
-    CDeviceFontTable m_deviceFonts;
-    // Set while the session makes a plot: a drawing the engine's messages bring about meanwhile draws no plot.
-    bool m_makingPlot = false;
-
-public:
-    // ---- Shape services (view_shape_services.cpp and view_shapes*.cpp) ----
-    // The previous clip box; an empty rectangle removes the clip.
-    ViewRect SetClipArea(LayoutKey key, const ViewRect& rect);
-    CRenderState::Entry* SetEditorOrigin(LayoutKey key, DevicePoint point);
-    void DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& box);
-    // A colour with bit 31 set draws in the current text colour.
-    void DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask, bool doubled,
-                  uint32_t colour);
-    void DrawRectangles(LayoutKey key, int count, const ViewRect* rects, const COutputDevice::PenRecord* pen,
-                        int32_t brush, int rasterCode);
-    void DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
-                      int rasterCode, bool joined);
-    // The symbol painter's drawing of a composite symbol over the box.
-    void DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box);
-    // Has the computation session make the plot of the frame's record when the record asks for it, then draw it into
-    // the drawing's painter over the area (y up). False when the area is not visible.
-    bool DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& record, CDocObject* frame);
-    // The pen of a pen description (none: solid black, one pixel) as the display flags and colour mode draw it.
-    QPen MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen);
 
     // ---- Requests, keys, mouse and menus (request_executor.cpp, view_keyboard.cpp, view_context_menu.cpp,
     // view_command_states.cpp) ----
@@ -584,46 +379,31 @@ protected:
 private:
     // Lays the scroll bars along the edges and makes the image the client area's size.
     void LayOutChildren();
-    bool IsParentMaximized() const;
-    // The frame the view sits in: its document window, dialog frame or top-level window.
-    QWidget* GetParentFrame() const;
     // The main frame whose window the view is in; null outside one.
     CViewFrame* GetMainFrame() const;
-    bool IsRedrawSuspended() const;
-    // Selects the application palette into the drawing context (as a background palette when `background`).
-    void SelectPalette(bool background);
 
     CViewSource m_source;
     CViewShellPointer m_shell;
     int m_controlId;
     QPointer<CTesvikView> m_panelOwner;
-    // The print preview of the document while it shows.
-    QPointer<CPrintPreview> m_preview;
     QScrollBar* m_vScroll = nullptr;
     QScrollBar* m_hScroll = nullptr;
     QImage m_image;
+    std::unique_ptr<CViewText> m_text;
+    std::unique_ptr<CViewShapes> m_shapes;
+    std::unique_ptr<CViewPictures> m_pictures;
+    std::unique_ptr<CWaitingPictures> m_waiting;
+    std::unique_ptr<CViewPrinting> m_printing;
+    std::unique_ptr<CViewPainter> m_painter;
 
-    // Style defaults A-D of the font services; -1 unset.
-    int16_t m_styleDefaults[4] = {-1, -1, -1, -1};
     std::unique_ptr<COutputDevice> m_device;
     std::unique_ptr<CLayoutManager> m_layout;
     std::unique_ptr<CEditController> m_editor;
     // The editor id the next area editor gets; the screen editor's is 1.
     int m_nextAreaEditorId = 2;
-    bool m_idlePending = false;
-    std::chrono::steady_clock::time_point m_lastIdle;
-    const QWidget* m_lastPaletteWindow = nullptr;
-    // Device units; what was not drawn while drawing was not possible.
-    ViewRect m_pendingArea;
     CViewDeviceContext* m_drawingDc = nullptr;
     // The most recently added first.
     std::vector<std::unique_ptr<CViewRenderState>> m_renderStates;
-    // Device units that the editor must draw again (an update alone only copies the image to the window).
-    QRegion m_invalid;
-    bool m_inPaint = false;
-    // Placeholders drawn for pictures being decoded, in device units; they move with the pixels a scroll moves.
-    std::vector<std::pair<const CDevicePicture*, ViewRect>> m_waitingPictures;
-    int m_decodingListener = 0;
 
     // ---- Menus and commands ----
     void AddStandardEntries(QMenu& menu);

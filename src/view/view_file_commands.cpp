@@ -29,6 +29,7 @@
 #include "view/opener_settings.h"
 #include "view/tesvik_view.h"
 #include "view/view_picture.h"
+#include "view/view_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -344,5 +345,5 @@ void CTesvikView::OnExportPicture() {
     }
     const CWaitCursor wait(GetAppServices());
     // The picture has been written to the file; the handle goes with it.
-    CopySelectionAsPicture(format, path.GetOsText());
+    m_pictures->CopySelectionAsPicture(format, path.GetOsText());
 }

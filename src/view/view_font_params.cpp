@@ -5,6 +5,7 @@
 #include "platform/fonts/font_cache.h"
 #include "view/font_param_recipe.h"
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 #include "view/view_text_scope.h"
 
 namespace {
@@ -13,15 +14,15 @@ constexpr char16_t MINUS_SIGN = 0x2212;
 
 } // namespace
 
-int32_t CTesvikView::GetFontParam(LayoutKey key, int n) {
-    CViewRenderState* state = GetRenderState(key);
+int32_t CViewText::GetFontParam(LayoutKey key, int n) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || !g_FontCache || n < 0)
         return 0;
     CSavedFontRequest saved(*this, key);
     const bool styled = n == 21 || n == 24 || n == 25 || n == 44;
     const bool weighted = n == 24 || n == 25;
     SetFont(key, nullptr, styled ? GetStyleDefault(STYLE_TEXT_ITALIC) : -1,
-            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharsetOf(GetAppServices()), 0);
+            weighted ? GetStyleDefault(STYLE_WEIGHT) : -1, 0, AnsiCharsetOf(m_view.GetAppServices()), 0);
 
     // The metrics of the font the request names: cached ones without selecting it, else those of the realised font.
     const QFont* font = nullptr;
@@ -83,15 +84,15 @@ int32_t CTesvikView::GetFontParam(LayoutKey key, int n) {
     return value;
 }
 
-int32_t CTesvikView::MarkerGlyphWidth(LayoutKey key, char16_t marker) {
+int32_t CViewText::MarkerGlyphWidth(LayoutKey key, char16_t marker) {
     CSavedFontRequest saved(*this, key);
     CGlyphChoice choice;
     SetFontOfChar(key, marker, GetStyleDefault(STYLE_TEXT_ITALIC), GetStyleDefault(STYLE_WEIGHT), true, choice);
     return CharExtent(key, choice.glyph, (choice.flags & ENTRY_NARROW) != 0);
 }
 
-int32_t CTesvikView::GetSpaceWidth(LayoutKey key, int spaceKind, bool* shown) {
-    const CViewRenderState* state = GetRenderState(key);
+int32_t CViewText::GetSpaceWidth(LayoutKey key, int spaceKind, bool* shown) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     const bool markers = state != nullptr && (state->m_displayFlags & DISPLAY_NO_MARKERS) == 0;
     if (shown != nullptr)
         *shown = markers;
@@ -139,7 +140,7 @@ int32_t CTesvikView::GetSpaceWidth(LayoutKey key, int spaceKind, bool* shown) {
     }
 }
 
-CBox CTesvikView::GetStrutBox(LayoutKey key, int flag) {
+CBox CViewText::GetStrutBox(LayoutKey key, int flag) {
     if (flag != 0)
         return CBox{GetFontParam(key, 19), GetFontParam(key, 20), GetFontParam(key, 24)};
     CGlyphChoice choice;
@@ -148,7 +149,7 @@ CBox CTesvikView::GetStrutBox(LayoutKey key, int flag) {
     return CBox{m.height, m.depth, m.width};
 }
 
-CBox CTesvikView::GetLineMetrics(LayoutKey key, bool withLeading) {
+CBox CViewText::GetLineMetrics(LayoutKey key, bool withLeading) {
     int32_t ascent = 0;
     int32_t descent = 0;
     int32_t overhang = 0;
@@ -156,7 +157,7 @@ CBox CTesvikView::GetLineMetrics(LayoutKey key, bool withLeading) {
     return CBox{ascent, descent, withLeading ? GetFontParam(key, 28) : 0};
 }
 
-int CTesvikView::LetterSpacingAdjust(char16_t letter, int size, int factor, int& value) {
+int CViewText::LetterSpacingAdjust(char16_t letter, int size, int factor, int& value) {
     value = 0;
     if (size >= 1 && factor >= 1)
         value = static_cast<int16_t>(size * factor + 512) >> 10;

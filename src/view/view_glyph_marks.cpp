@@ -3,6 +3,7 @@
 #include "platform/fonts/char_map_tables.h"
 #include "view/device_font.h"
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 #include "view/view_text_scope.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ bool InRange(char16_t c, char16_t first, char16_t last) {
 
 } // namespace
 
-int CTesvikView::MarkClass(char16_t c) {
+int CViewText::MarkClass(char16_t c) {
     if (InRange(c, 0x0300, 0x0315) || InRange(c, 0x031A, 0x031B) || InRange(c, 0x033D, 0x0341) || c == 0x20D0 ||
         c == 0x20D1 || InRange(c, 0x20D4, 0x20D7) || c == 0x20DB || c == 0x20DC || c == 0x20E1 ||
         InRange(c, 0xE0C0, 0xE0CA))
@@ -32,7 +33,7 @@ int CTesvikView::MarkClass(char16_t c) {
     return COutputDevice::COMBINING_NONE;
 }
 
-CGlyphMetrics CTesvikView::SetFontOfMark(LayoutKey key, char16_t code, CGlyphChoice& choice) {
+CGlyphMetrics CViewText::SetFontOfMark(LayoutKey key, char16_t code, CGlyphChoice& choice) {
     CGlyphMetrics glyph;
     if (!g_CharMapTables) {
         choice = CGlyphChoice();
@@ -48,15 +49,15 @@ CGlyphMetrics CTesvikView::SetFontOfMark(LayoutKey key, char16_t code, CGlyphCho
     return glyph;
 }
 
-DevicePoint CTesvikView::PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
-                                   int32_t limit, CGlyphChoice& choice) {
+DevicePoint CViewText::PlaceMark(LayoutKey key, char16_t code, CMarkStack& stack, int32_t baseWidth, int32_t xOffset,
+                                 int32_t limit, CGlyphChoice& choice) {
     const int32_t rule = GetFontParam(key, 13);
     const int32_t xHeight = GetFontParam(key, FONT_PARAM_X_HEIGHT);
     const CGlyphMetrics mark = SetFontOfMark(key, code, choice);
     return PlaceMarkGlyph(MarkClass(code), code, mark, rule, xHeight, baseWidth, xOffset, limit, stack);
 }
 
-void CTesvikView::MeasureMarks(LayoutKey key, const char16_t* codes, int count, int32_t& above, int32_t& below) {
+void CViewText::MeasureMarks(LayoutKey key, const char16_t* codes, int count, int32_t& above, int32_t& below) {
     if (codes == nullptr || count < 1)
         return;
     CSavedFontRequest saved(*this, key);
@@ -72,13 +73,13 @@ void CTesvikView::MeasureMarks(LayoutKey key, const char16_t* codes, int count, 
     below = std::max(below, stack.below);
 }
 
-void CTesvikView::DrawMarks(LayoutKey key, const char16_t* codes, int count, DevicePoint base, const CBox& baseBox) {
+void CViewText::DrawMarks(LayoutKey key, const char16_t* codes, int count, DevicePoint base, const CBox& baseBox) {
     if (codes == nullptr || count < 1)
         return;
     CMarkStack stack{baseBox.height, baseBox.depth};
     // Over a base drawn slanted (sheared about its baseline), the marks above go right by the slant at the base's
     // height, where its top stands: TeX's skew.
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     const bool slanted = state != nullptr && state->m_fontRequest.m_italic != 0;
     const auto skew = static_cast<int32_t>(slanted ? std::lround(kSyntheticSlant * baseBox.height) : 0);
     for (int i = 0; i < count; ++i) {

@@ -7,46 +7,47 @@
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
 #include "view/tesvik_view.h"
+#include "view/view_painter.h"
+#include "view/view_text.h"
 
-namespace {} // namespace
-
-bool CTesvikView::RepaintPending(bool post) {
+bool CViewPainter::RepaintPending(bool post) {
     if (m_pendingArea.IsEmpty())
         return false;
     if (post) {
-        CCommandMessage repaint(CODE_REPAINT_PENDING, nullptr);
-        PostRequest(repaint, POST_TO_WINDOW);
+        CCommandMessage repaint(CTesvikView::CODE_REPAINT_PENDING, nullptr);
+        m_view.PostRequest(repaint, CViewServices::POST_TO_WINDOW);
         return true;
     }
     const ViewRect area = m_pendingArea;
-    const bool opened = BeginDrawing(nullptr, nullptr);
-    InvalidateRect(area, true);
+    const bool opened = m_view.BeginDrawing(nullptr, nullptr);
+    m_view.InvalidateRect(area, true);
     m_pendingArea = ViewRect{};
     if (opened)
-        EndDrawing(nullptr, nullptr);
+        m_view.EndDrawing(nullptr, nullptr);
     return true;
 }
 
-bool CTesvikView::RunIdleLayout() {
+bool CViewPainter::RunIdleLayout() {
     m_idlePending = false;
-    if (!m_editor)
+    CEditController* editor = m_view.GetEditor();
+    if (!editor)
         return false;
-    SyncCharMapFont(m_editor.get());
-    if (CViewRenderState* state = GetRenderState(nullptr))
+    m_view.GetText().SyncCharMapFont(editor);
+    if (CViewRenderState* state = m_view.GetRenderState(nullptr))
         state->m_laidOut = true;
-    const bool opened = BeginDrawing(nullptr, nullptr);
-    if (!m_pendingArea.IsEmpty() && m_drawingDc) {
-        const ViewRect area = m_drawingDc->DPtoLP(m_pendingArea);
-        m_editor->RedrawUpdate(nullptr, FixRect{area.left, area.top, area.right, area.bottom});
+    const bool opened = m_view.BeginDrawing(nullptr, nullptr);
+    if (!m_pendingArea.IsEmpty() && m_view.GetDrawingDC()) {
+        const ViewRect area = m_view.GetDrawingDC()->DPtoLP(m_pendingArea);
+        editor->RedrawUpdate(nullptr, FixRect{area.left, area.top, area.right, area.bottom});
     }
     m_lastIdle = std::chrono::steady_clock::now();
-    const bool finished = !m_editor->HasPendingRedraw();
+    const bool finished = !editor->HasPendingRedraw();
     if (finished)
         m_pendingArea = ViewRect{};
     else
         RepaintPending(false);
     if (opened)
-        EndDrawing(nullptr, nullptr);
+        m_view.EndDrawing(nullptr, nullptr);
     return finished;
 }
 

@@ -8,6 +8,7 @@
 #include "view/view_device_context.h"
 #include "view/view_keyboard.h"
 #include "view/view_render_state.h"
+#include "view/view_text.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -75,7 +76,7 @@ void CViewKeyboard::PlaceCompositionWindow(LayoutKey key, DevicePoint point) {
         // The caret font's height carried from logical to device units: the composition shows at the zoom.
         const CViewRenderState* state = m_view.GetRenderState(key);
         if (state != nullptr && (state->m_fontDirty || dc->GetFont() == nullptr))
-            m_view.SelectFont(key);
+            m_view.GetText().SelectFont(key);
         if (const QFont* current = dc->GetFont(); current != nullptr && current->pixelSize() > 0) {
             const DevicePoint top = dc->LPtoDP(DevicePoint{0, current->pixelSize()});
             const int height = std::abs(top.y - dc->LPtoDP(DevicePoint{0, 0}).y);

@@ -7,6 +7,9 @@
 #include "view/tesvik_view.h"
 #include "view/view_device_context.h"
 #include "view/view_shape_drawing.h"
+#include "view/view_shapes.h"
+#include "view/view_text.h"
+#include "view/view_waiting_pictures.h"
 
 #include <QPainter>
 #include <QRect>
@@ -17,93 +20,93 @@
 // state's current font request, which that selection set.
 
 int32_t CViewOutputDevice::GetFontParam(LayoutKey view, FontHandle, int n) {
-    return m_view.GetFontParam(view, n);
+    return m_view.GetText().GetFontParam(view, n);
 }
 
 int32_t CViewOutputDevice::GetSpaceWidth(LayoutKey view, FontHandle, int spaceType, bool* shown) {
-    return m_view.GetSpaceWidth(view, spaceType, shown);
+    return m_view.GetText().GetSpaceWidth(view, spaceType, shown);
 }
 
 void CViewOutputDevice::GetLineMetrics(CBox& box, LayoutKey view, FontHandle, bool withSpace) {
-    box = m_view.GetLineMetrics(view, withSpace);
+    box = m_view.GetText().GetLineMetrics(view, withSpace);
 }
 
 void CViewOutputDevice::GetStrutBox(CBox& box, LayoutKey view, FontHandle, int flag) {
-    box = m_view.GetStrutBox(view, flag);
+    box = m_view.GetText().GetStrutBox(view, flag);
 }
 
 void CViewOutputDevice::MeasureNarrowText(CBox& box, LayoutKey view, FontHandle, const char* text, int length) {
-    box = m_view.MeasureNarrowText(view, text, length);
+    box = m_view.GetText().MeasureNarrowText(view, text, length);
 }
 
 void CViewOutputDevice::MeasureWideText(CBox& box, LayoutKey view, FontHandle, const char16_t* text, int count,
                                         int flags, const CBox* requested) {
-    box = m_view.MeasureWideText(view, text, count, flags, requested);
+    box = m_view.GetText().MeasureWideText(view, text, count, flags, requested);
 }
 
 CBox CViewOutputDevice::MeasureRun(LayoutKey view, FontHandle, const char16_t* units, int count, int option,
                                    int32_t& overhang) {
-    return m_view.MeasureRun(view, units, count, option, overhang);
+    return m_view.GetText().MeasureRun(view, units, count, option, overhang);
 }
 
 void CViewOutputDevice::MeasureObject(CBox& box, LayoutKey view, FontHandle, const char* text, int length,
                                       const CBox* inner, int displayType, int flag) {
-    box = m_view.MeasureObjectText(view, text, length, inner, displayType, flag);
+    box = m_view.GetText().MeasureObjectText(view, text, length, inner, displayType, flag);
 }
 
 int CViewOutputDevice::HitTestRun(LayoutKey view, FontHandle, const char16_t* units, int count, int32_t x, int option) {
-    return m_view.HitTestRun(view, units, count, x, option);
+    return m_view.GetText().HitTestRun(view, units, count, x, option);
 }
 
 int32_t CViewOutputDevice::RunWidthTo(LayoutKey view, FontHandle, const char16_t* units, int count, int index,
                                       int option) {
-    return m_view.RunPositionOfIndex(view, units, count, index, option);
+    return m_view.GetText().RunPositionOfIndex(view, units, count, index, option);
 }
 
 void CViewOutputDevice::DrawRun(LayoutKey view, FontHandle, const char16_t* units, int count, DevicePoint position,
                                 int option) {
-    m_view.DrawRun(view, units, count, position, option);
+    m_view.GetText().DrawRun(view, units, count, position, option);
 }
 
 // A special character is measured as a run (a letter under a mark takes the letters' italic of the option), and is
 // drawn as one, so that what is drawn is what was measured.
 void CViewOutputDevice::DrawUnits(LayoutKey view, FontHandle, const char16_t* units, int count, DevicePoint position,
                                   int option) {
-    m_view.DrawRun(view, units, count, position, option);
+    m_view.GetText().DrawRun(view, units, count, position, option);
 }
 
 void CViewOutputDevice::DrawText(LayoutKey view, FontHandle, const char16_t* text, int count, DevicePoint position,
                                  int32_t centre, int32_t width) {
-    m_view.DrawText(view, text, count, position, centre, width);
+    m_view.GetText().DrawText(view, text, count, position, centre, width);
 }
 
 void CViewOutputDevice::DrawGlyph(LayoutKey view, FontHandle, const char* text, int length, DevicePoint position) {
-    m_view.DrawGlyph(view, text, length, position);
+    m_view.GetText().DrawGlyph(view, text, length, position);
 }
 
 void CViewOutputDevice::DrawNarrowText(LayoutKey view, FontHandle, DevicePoint position, const char* text, int length,
                                        const CBox& box, int mode) {
-    m_view.DrawObjectText(view, position, text, length, box, mode);
+    m_view.GetText().DrawObjectText(view, position, text, length, box, mode);
 }
 
 void CViewOutputDevice::DrawRule(LayoutKey view, FontHandle, DevicePoint position, int32_t offset, int32_t length,
                                  int flags, bool thick) {
     // No colour of its own: the current text colour.
-    m_view.DrawRule(view, position, offset, length, flags, thick, 0x80000000u);
+    m_view.GetShapes().DrawRule(view, position, offset, length, flags, thick, 0x80000000u);
 }
 
 void CViewOutputDevice::DrawFrameBox(LayoutKey view, FontHandle, DevicePoint position, const CBox& box) {
-    m_view.DrawFrameBox(view, position, box);
+    m_view.GetShapes().DrawFrameBox(view, position, box);
 }
 
 void CViewOutputDevice::DrawSpaceMarker(LayoutKey view, FontHandle, DevicePoint position, const CBox& box,
                                         int spaceType) {
-    m_view.DrawSpaceMarker(view, position, box, spaceType);
+    m_view.GetText().DrawSpaceMarker(view, position, box, spaceType);
 }
 
 void CViewOutputDevice::FillBox(LayoutKey view, FontHandle, DevicePoint position, const CBox& box, uint32_t colour,
                                 int mode) {
-    m_view.FillBox(view, position, box, colour, mode);
+    m_view.GetText().FillBox(view, position, box, colour, mode);
 }
 
 void CViewOutputDevice::FillBackground(LayoutKey view, DevicePoint topLeft, DevicePoint bottomRight) {
@@ -111,12 +114,12 @@ void CViewOutputDevice::FillBackground(LayoutKey view, DevicePoint topLeft, Devi
 }
 
 void CViewOutputDevice::MoveTo(LayoutKey view, DevicePoint point) {
-    m_view.MoveTo(view, point);
+    m_view.GetText().MoveTo(view, point);
 }
 
 void CViewOutputDevice::LineTo(LayoutKey view, DevicePoint point, int style) {
     // A guide line is drawn in the marker colour.
-    m_view.LineTo(view, point, style != 0);
+    m_view.GetText().LineTo(view, point, style != 0);
 }
 
 bool CViewOutputDevice::IsDisplayFlagClear(LayoutKey view, uint32_t bits) {
@@ -140,15 +143,15 @@ DevicePoint CViewOutputDevice::LogicalToDevice(LayoutKey view, DevicePoint point
 }
 
 FontHandle CViewOutputDevice::SelectFont(LayoutKey view, const CCharString& face, int style, int weight, int size) {
-    return m_view.SetFont(view, face.IsEmpty() ? nullptr : face.GetString(), style, weight, size, -1, 0);
+    return m_view.GetText().SetFont(view, face.IsEmpty() ? nullptr : face.GetString(), style, weight, size, -1, 0);
 }
 
 void CViewOutputDevice::SetTextColor(LayoutKey view, int32_t colour) {
-    m_view.SetTextColour(view, colour);
+    m_view.GetText().SetTextColour(view, colour);
 }
 
 int32_t CViewOutputDevice::GetDefaultTextColor() {
-    return m_view.GetDefaultTextColour();
+    return m_view.GetText().GetDefaultTextColour();
 }
 
 void CViewOutputDevice::AccessDisplayFlags(LayoutKey view, bool get, uint32_t& flags) {
@@ -157,7 +160,7 @@ void CViewOutputDevice::AccessDisplayFlags(LayoutKey view, bool get, uint32_t& f
 
 void CViewOutputDevice::DrawPolyline(LayoutKey view, int count, const DevicePoint* points, const PenRecord& pen,
                                      int rasterCode, bool joined) {
-    m_view.DrawPolyline(view, count, points, pen, rasterCode, joined);
+    m_view.GetShapes().DrawPolyline(view, count, points, pen, rasterCode, joined);
 }
 
 void CViewOutputDevice::DrawRectangles(LayoutKey view, int count, const DevicePoint* corners, const PenRecord& pen,
@@ -165,7 +168,7 @@ void CViewOutputDevice::DrawRectangles(LayoutKey view, int count, const DevicePo
     std::vector<ViewRect> rects;
     for (int i = 0; i < count; ++i)
         rects.push_back({corners[2 * i].x, corners[2 * i].y, corners[2 * i + 1].x, corners[2 * i + 1].y});
-    m_view.DrawRectangles(view, count, rects.data(), &pen, brush, rasterCode);
+    m_view.GetShapes().DrawRectangles(view, count, rects.data(), &pen, brush, rasterCode);
 }
 
 void CViewOutputDevice::InvertArea(LayoutKey view, DevicePoint corner1, DevicePoint corner2) {
@@ -187,11 +190,11 @@ void CViewOutputDevice::UpdateWindow(LayoutKey) {
 }
 
 void CViewOutputDevice::SetBackgroundColor(LayoutKey view, int32_t colour) {
-    m_view.SetBackColour(view, colour);
+    m_view.GetText().SetBackColour(view, colour);
 }
 
 void CViewOutputDevice::RestoreBackgroundColor(LayoutKey view) {
-    m_view.ResetBackColour(view);
+    m_view.GetText().ResetBackColour(view);
 }
 
 bool CViewOutputDevice::ScrollHorizontally(LayoutKey view, int kind, int32_t position) {
@@ -274,12 +277,13 @@ void CViewOutputDevice::ReleaseEditor(LayoutKey view) {
 }
 
 FixRect CViewOutputDevice::ClipToRect(LayoutKey view, const FixRect& clip) {
-    const ViewRect previous = m_view.SetClipArea(view, ViewRect{clip.left, clip.top, clip.right, clip.bottom});
+    const ViewRect previous =
+        m_view.GetShapes().SetClipArea(view, ViewRect{clip.left, clip.top, clip.right, clip.bottom});
     return FixRect{previous.left, previous.top, previous.right, previous.bottom};
 }
 
 bool CViewOutputDevice::DrawPlotFrame(LayoutKey view, const FixRect& area, CPlotRecord& record, CDocObject* frame) {
-    return m_view.DrawPlotFrame(view, area, record, frame);
+    return m_view.GetShapes().DrawPlotFrame(view, area, record, frame);
 }
 
 std::unique_ptr<CPicture> CViewOutputDevice::MakeButtonPicture(const uint16_t* images, int count) {
@@ -297,7 +301,8 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
     if (drawable == nullptr || m_view.GetRenderState(view) == nullptr || size.width <= 0 || size.height <= 0 ||
         shown.right <= shown.left || shown.top <= shown.bottom)
         return false;
-    if (!m_view.IsSegmentVisible(view, DevicePoint{shown.left, shown.top}, DevicePoint{shown.right, shown.bottom}))
+    if (!m_view.GetText().IsSegmentVisible(view, DevicePoint{shown.left, shown.top},
+                                           DevicePoint{shown.right, shown.bottom}))
         return false;
     CShapeScope scope(m_view, view);
     CViewDeviceContext* dc = scope.GetDC();
@@ -317,8 +322,8 @@ bool CViewOutputDevice::DrawPicture(LayoutKey view, CDevicePicture& picture, Dev
     const bool drawn = drawable->PaintReady(*painter, target);
     if (drawable->IsDecoding()) {
         const QRect waiting = clip.intersected(target);
-        m_view.NoteWaitingPicture(&picture,
-                                  ViewRect{waiting.left(), waiting.top(), waiting.right() + 1, waiting.bottom() + 1});
+        m_view.GetWaitingPictures().NoteWaitingPicture(
+            &picture, ViewRect{waiting.left(), waiting.top(), waiting.right() + 1, waiting.bottom() + 1});
     }
     return drawn;
 }

@@ -2,6 +2,8 @@
 // and drawn through the view's drawing services into an SVG drawing (the vector picture of the program), sized in
 // 0.01 mm against the view's screen. Copy as Picture puts the drawing on the clipboard with a PNG rendered from it.
 
+#include "view/view_pictures.h"
+
 #include "app/program_messages.h"
 #include "app/program_session.h"
 #include "document/objects/cached_box.h"
@@ -82,13 +84,13 @@ QRect InkColumns(const QImage& image) {
 
 } // namespace
 
-int CTesvikView::GetPictureFormat() {
+int CViewPictures::GetPictureFormat() {
     return CViewPicture::KIND_ENHANCED;
 }
 
-PictureReference CTesvikView::GetPictureReference() const {
+PictureReference CViewPictures::GetPictureReference() const {
     PictureReference reference;
-    const QScreen* shown = screen();
+    const QScreen* shown = m_view.screen();
     if (!shown)
         return reference;
     reference.dpiX = std::max(1, qRound(shown->logicalDotsPerInchX()));
@@ -104,12 +106,12 @@ PictureReference CTesvikView::GetPictureReference() const {
     return reference;
 }
 
-DeviceSize CTesvikView::PictureSizeHimetric(DeviceSize logical, int32_t scale, int zoom) const {
+DeviceSize CViewPictures::PictureSizeHimetric(DeviceSize logical, int32_t scale, int zoom) const {
     return ::PictureSizeHimetric(logical, scale, GetPictureReference(), zoom);
 }
 
-void CTesvikView::OnCopyPicture() {
-    const CWaitCursor wait(GetAppServices());
+void CViewPictures::OnCopyPicture() {
+    const CWaitCursor wait(m_view.GetAppServices());
     const std::unique_ptr<CViewPicture> picture = CopySelectionAsPicture(GetPictureFormat(), CCharString());
     if (!picture)
         return;
@@ -160,21 +162,22 @@ CClipboardPicture PlotClipboardPicture(CGraphicsManager& pictures, const void* v
 
 } // namespace
 
-void CTesvikView::OfferCopiedPicture() {
-    CGraphicsManager* pictures = GetGraphicsManager();
-    if (!m_editor || !pictures)
+void CViewPictures::OfferCopiedPicture() {
+    CGraphicsManager* pictures = m_view.GetGraphicsManager();
+    if (!m_view.GetEditor() || !pictures)
         return;
     // The lone object selected, or the frame selected by a click on it (its controls stand beside the caret).
-    const CEditRange* caret = m_editor->GetCaret();
-    const CEditRange* other = m_editor->HasSelection() ? m_editor->GetOther() : nullptr;
+    const CEditRange* caret = m_view.GetEditor()->GetCaret();
+    const CEditRange* other = m_view.GetEditor()->HasSelection() ? m_view.GetEditor()->GetOther() : nullptr;
     if (!caret || !caret->GetParagraph() || (other && caret->GetParagraph() != other->GetParagraph()))
         return;
     CDocObject* object = other ? caret->GetParagraph()->SingleObjectBetween(caret->GetMark(), other->GetMark())
-                               : caret->GetParagraph()->SelectedFrameAt(caret->GetMark(), m_editor.get());
+                               : caret->GetParagraph()->SelectedFrameAt(caret->GetMark(), m_view.GetEditor());
     if (auto* plot = dynamic_cast<CGeoSpace*>(object)) {
-        CClipboardPicture picture = PlotClipboardPicture(*pictures, m_editor.get(), *plot, GetDocumentEngine());
+        CClipboardPicture picture =
+            PlotClipboardPicture(*pictures, m_view.GetEditor(), *plot, m_view.GetDocumentEngine());
         // A plot the engine holds is a drawing too.
-        picture.svg = RecordPlotFramePicture(*plot, m_editor.get());
+        picture.svg = RecordPlotFramePicture(*plot, m_view.GetEditor());
         OfferClipboardPicture(picture);
     } else if (const auto* frame = dynamic_cast<const CGraphicFrame*>(object)) {
         // The picture the frame shows: a frame just inserted has no entry in the document's store until its
@@ -183,7 +186,7 @@ void CTesvikView::OfferCopiedPicture() {
     }
 }
 
-QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) {
+QByteArray CViewPictures::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) {
     CPlotRecord* plot = frame.GetPlotRecord();
     CCachedBox* box = plot ? plot->FindBox(key) : nullptr;
     if (!box || !g_CasSession || !g_CasSession->IsEngineRunning() ||
@@ -191,9 +194,9 @@ QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) 
         return {};
     const int32_t width = box->GetBox()->width;
     const int32_t height = box->GetBox()->height;
-    const int zoom = m_mapping.GetObjectZoom(key);
-    const int32_t unitsPerPixel = std::max(1, m_mapping.GetUnitsPerPixel(key));
-    const CPlotPictureSize size = PlotPictureSize(width, height, zoom, logicalDpiX(), logicalDpiY());
+    const int zoom = m_view.Mapping().GetObjectZoom(key);
+    const int32_t unitsPerPixel = std::max(1, m_view.Mapping().GetUnitsPerPixel(key));
+    const CPlotPictureSize size = PlotPictureSize(width, height, zoom, m_view.logicalDpiX(), m_view.logicalDpiY());
     return RecordPlotPicture(size, [&](QPainter& painter) {
         // The engine draws in the view's pixels at its zoom, as on the screen; the recording's coordinates cover
         // the same plot.
@@ -201,29 +204,29 @@ QByteArray CTesvikView::RecordPlotFramePicture(CGeoSpace& frame, LayoutKey key) 
         const int pixelsHigh = std::max(1, CeilDiv(height, unitsPerPixel));
         painter.scale(static_cast<qreal>(size.drawnWidth) / pixelsWide,
                       static_cast<qreal>(size.drawnHeight) / pixelsHigh);
-        DrawMadePlot(key, painter, pixelsWide, pixelsHigh, *plot, &frame, GetDocumentEngine());
+        DrawMadePlot(key, painter, pixelsWide, pixelsHigh, *plot, &frame, m_view.GetDocumentEngine());
     });
 }
 
-std::unique_ptr<CViewPicture> CTesvikView::CopySelectionAsPicture(int kind, const CCharString& path) {
-    if (!m_editor)
+std::unique_ptr<CViewPicture> CViewPictures::CopySelectionAsPicture(int kind, const CCharString& path) {
+    if (!m_view.GetEditor())
         return nullptr;
-    CCommandMessage copy(CMD_COPY, GetDocumentEngine());
+    CCommandMessage copy(CMD_COPY, m_view.GetDocumentEngine());
     copy.SetUnsigned(0, 0);
     copy.SetUnsigned(3, kCopyRecordsIntoMessage);
-    ExecuteRequest(copy);
+    m_view.ExecuteRequest(copy);
     const int length = copy.GetSlotSize(4);
     if (length <= 0)
         return nullptr;
     std::string bytes(static_cast<size_t>(length), '\0');
     if (!copy.GetBytes(4, bytes.data(), length))
         return nullptr;
-    return MakePicture(CCharString(bytes.data(), length), m_editor.get(), kind, path);
+    return MakePicture(CCharString(bytes.data(), length), m_view.GetEditor(), kind, path);
 }
 
-std::unique_ptr<CViewPicture> CTesvikView::MakePicture(const CCharString& text, LayoutKey source, int kind,
-                                                       const CCharString& path) {
-    if (!m_device || !m_source.content || text.IsEmpty())
+std::unique_ptr<CViewPicture> CViewPictures::MakePicture(const CCharString& text, LayoutKey source, int kind,
+                                                         const CCharString& path) {
+    if (!m_view.GetOutputDevice() || !m_view.GetSource().content || text.IsEmpty())
         return nullptr;
     if (g_MessageService)
         g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
@@ -236,34 +239,35 @@ std::unique_ptr<CViewPicture> CTesvikView::MakePicture(const CCharString& text, 
     return picture;
 }
 
-std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text, LayoutKey source, int kind,
-                                                         const CCharString& path, unsigned& message) {
+std::unique_ptr<CViewPicture> CViewPictures::RenderPicture(const CCharString& text, LayoutKey source, int kind,
+                                                           const CCharString& path, unsigned& message) {
     // Bitmap pictures are the graphics manager's: without one there is none.
-    if (!CViewPicture::IsVectorKind(kind) && !GetGraphicsManager())
+    if (!CViewPicture::IsVectorKind(kind) && !m_view.GetGraphicsManager())
         return nullptr;
     // The content is laid out as wide as the source editor's area, on a page without margins.
-    int32_t width = m_mapping.GetAreaWidth(source);
+    int32_t width = m_view.Mapping().GetAreaWidth(source);
     if (width <= 0)
-        width = MAX_LINE_WIDTH;
-    FixRect page{0, MAX_VERTICAL, width, 0};
-    CPictureDriver driver(m_source.content, GetDocumentEngine(), CPageStyle(), CPathName(), *m_device, 0, 0);
+        width = CTesvikView::MAX_LINE_WIDTH;
+    FixRect page{0, CTesvikView::MAX_VERTICAL, width, 0};
+    CPictureDriver driver(m_view.GetSource().content, m_view.GetDocumentEngine(), CPageStyle(), CPathName(),
+                          *m_view.GetOutputDevice(), 0, 0);
     driver.SetPageRect(page);
     bool attached = false;
     int32_t previous = 0;
-    const PictureFit fit = FitPictureScale(m_mapping.GetUnitsPerPixel(source), 100, [&](int32_t scale) {
+    const PictureFit fit = FitPictureScale(m_view.Mapping().GetUnitsPerPixel(source), 100, [&](int32_t scale) {
         if (!attached) {
             attached = true;
             previous = scale;
             return driver.Attach(text) && LayOutAsPrinted(driver);
         }
         // Fewer units per pixel give the layout a larger area.
-        page.right = std::min(MAX_LINE_WIDTH, FixMulDiv(page.right, previous, scale));
+        page.right = std::min(CTesvikView::MAX_LINE_WIDTH, FixMulDiv(page.right, previous, scale));
         previous = scale;
         driver.SetPageRect(page);
         return driver.GoToPage(driver.GetFirstPage(), nullptr, true);
     });
     LayoutKey key = driver.GetEditor();
-    CViewRenderState* state = key ? GetRenderState(key) : nullptr;
+    CViewRenderState* state = key ? m_view.GetRenderState(key) : nullptr;
     if (!fit.laidOut || !state) {
         message = MSG_NO_PICTURE;
         return nullptr;
@@ -275,7 +279,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     const CParaBlock* block = driver.GetLayout() ? driver.GetLayout()->GetBlock() : nullptr;
     const DeviceSize logical{std::max<int32_t>(1, driver.GetPageContext()->GetWidestLine()),
                              std::max<int32_t>(1, block ? block->GetVisibleExtent() : 0)};
-    const int32_t unitsPerPixel = std::max(1, m_mapping.GetUnitsPerPixel(key));
+    const int32_t unitsPerPixel = std::max(1, m_view.Mapping().GetUnitsPerPixel(key));
     const QSize pixels(CeilDiv(logical.width, unitsPerPixel), CeilDiv(logical.height, unitsPerPixel));
 
     auto picture = std::make_unique<CViewPicture>();
@@ -313,7 +317,7 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     picture->bitmap = raster.copy(box);
     if (!CViewPicture::IsVectorKind(kind)) {
         if (!path.IsEmpty() &&
-            !WritePictureImage(*GetGraphicsManager(), picture->bitmap, CPathName::FromNative(path))) {
+            !WritePictureImage(*m_view.GetGraphicsManager(), picture->bitmap, CPathName::FromNative(path))) {
             message = MSG_PICTURE_NOT_CREATED;
             return nullptr;
         }
@@ -335,8 +339,8 @@ std::unique_ptr<CViewPicture> CTesvikView::RenderPicture(const CCharString& text
     return picture;
 }
 
-bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
-                                 const QRect& viewBox, DeviceSize himetric, QByteArray& svg) {
+bool CViewPictures::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                   const QRect& viewBox, DeviceSize himetric, QByteArray& svg) {
     QBuffer buffer(&svg);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
@@ -347,8 +351,8 @@ bool CTesvikView::DrawPictureSvg(CPictureDriver& driver, CViewRenderState& state
     return DrawPicturePage(driver, state, page, generator, QSize(viewBox.right() + 1, viewBox.bottom() + 1));
 }
 
-bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
-                                  QPaintDevice& device, QSize pixels, qreal reduction) {
+bool CViewPictures::DrawPicturePage(CPictureDriver& driver, CViewRenderState& state, const FixRect& page,
+                                    QPaintDevice& device, QSize pixels, qreal reduction) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -356,13 +360,13 @@ bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& stat
     painter.scale(reduction, reduction);
     LayoutKey key = driver.GetEditor();
     CViewDeviceContext dc(&painter, pixels, false);
-    if (m_drawingDc)
-        dc.SetDpi(m_drawingDc->GetDpiX(), m_drawingDc->GetDpiY());
+    if (m_view.GetDrawingDC())
+        dc.SetDpi(m_view.GetDrawingDC()->GetDpiX(), m_view.GetDrawingDC()->GetDpiY());
     else
-        dc.SetDpi(logicalDpiX(), logicalDpiY());
+        dc.SetDpi(m_view.logicalDpiX(), m_view.logicalDpiY());
     // The context is borrowed for the drawing: the bracket gives it back whatever BeginDrawing answers.
-    BeginDrawing(key, &dc);
-    m_mapping.SetMapping(key, 100, false, nullptr, 0, nullptr);
+    m_view.BeginDrawing(key, &dc);
+    m_view.Mapping().SetMapping(key, 100, false, nullptr, 0, nullptr);
     // The picture's area is its page, not the window.
     CViewMapping::StoreArea(state, key, ViewRect{0, page.top, page.right, 0});
     // The page's top-left corner at the device's.
@@ -370,17 +374,17 @@ bool CTesvikView::DrawPicturePage(CPictureDriver& driver, CViewRenderState& stat
     const DevicePoint origin = dc.GetViewportOrigin();
     dc.SetViewportOrigin(DevicePoint{origin.x - corner.x, origin.y - corner.y});
     driver.DrawPage(page);
-    EndDrawing(key, &dc);
+    m_view.EndDrawing(key, &dc);
     return painter.end();
 }
 
-bool CTesvikView::LayOutAsPrinted(CPictureDriver& driver) {
-    CViewRenderState* state = GetRenderState(driver.GetEditor());
+bool CViewPictures::LayOutAsPrinted(CPictureDriver& driver) {
+    CViewRenderState* state = m_view.GetRenderState(driver.GetEditor());
     if (!state)
         return false;
     // A picture shows what printing shows, and never the markers of invisible objects, the null delimiters or the
     // frame, field and display boxes, whatever the screen shows.
-    const uint32_t printed = StartDisplayFlags(true) | kPictureHiddenMarks;
+    const uint32_t printed = m_view.StartDisplayFlags(true) | kPictureHiddenMarks;
     if (state->m_displayFlags == printed)
         return true;
     state->m_displayFlags = printed;

@@ -6,6 +6,7 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"
+#include "view/view_painter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,7 +39,7 @@ int CTesvikView::PostRequest(CCommandMessage& message, int mode) {
 }
 
 bool CTesvikView::HasPaintPending() const {
-    return !m_invalid.isEmpty();
+    return !m_painter->GetInvalidRegion().isEmpty();
 }
 
 int CTesvikView::GetEditorState() const {

@@ -2,6 +2,8 @@
 // own, so the document on screen, its editor and its file stay as they are; the print driver lays the pages out and
 // draws them on the printer's context or, for the preview, on images.
 
+#include "view/view_printing.h"
+
 #include "app/program_messages.h"
 #include "app/tesvik_doc.h"
 #include "app/view_frame.h"
@@ -34,14 +36,15 @@ constexpr int32_t kPaperWhite = 0xFFFFFF;
 
 } // namespace
 
-bool CTesvikView::MayPrint() const {
-    return m_source.document && m_source.owner && (m_source.document->GetInfoFlags() & kInfoNoCopy) == 0;
+bool CViewPrinting::MayPrint() const {
+    const CViewSource& source = m_view.GetSource();
+    return source.document && source.owner && (source.document->GetInfoFlags() & kInfoNoCopy) == 0;
 }
 
 std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown) {
     CTesvikDoc* document = m_source.owner;
     CPageStyle* style = document ? document->GetPageSetup() : nullptr;
-    if (!MayPrint() || !style || !m_device || !m_source.styles || !m_shell)
+    if (!m_printing->MayPrint() || !style || !m_device || !m_source.styles || !m_shell)
         return nullptr;
     auto job = std::make_unique<CPrintJob>();
     job->dc = &dc;
@@ -78,7 +81,7 @@ std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CP
     return job;
 }
 
-void CTesvikView::UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info) {
+void CViewPrinting::UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info) {
     if (job && job->driver) {
         info.continuePrinting =
             static_cast<uint16_t>(job->driver->GetLastPage()) >= static_cast<uint16_t>(info.currentPage);
@@ -89,7 +92,7 @@ void CTesvikView::UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info)
         info.currentPage = info.minPage + 1;
 }
 
-void CTesvikView::PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, const CPrintJob* job) {
+void CViewPrinting::PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, const CPrintJob* job) {
     // One logical unit per device pixel, y growing upward.
     dc.SetWindowExtent(DeviceSize{1, 1});
     dc.SetViewportExtent(DeviceSize{1, -1});
@@ -97,7 +100,7 @@ void CTesvikView::PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, 
     dc.SetViewportOrigin(DevicePoint{});
     UpdateContinuePrinting(job, info);
     dc.SetBackMode(CViewDeviceContext::BACK_TRANSPARENT);
-    const CViewRenderState* state = job && job->driver ? GetRenderState(job->driver->GetEditor()) : nullptr;
+    const CViewRenderState* state = job && job->driver ? m_view.GetRenderState(job->driver->GetEditor()) : nullptr;
     if (state && !(state->m_displayFlags & kDisplayNoBackColours))
         dc.SetBackColour(state->m_backColour.value_or(kPaperWhite));
 }
@@ -164,8 +167,9 @@ void CTesvikView::EndPrinting(std::unique_ptr<CPrintJob> job) {
         frame->MarkRequestOpen(false);
 }
 
-int CTesvikView::PrintDocument(QPrinter& printer, bool direct) {
-    CPageStyle* style = m_source.owner ? m_source.owner->GetPageSetup() : nullptr;
+int CViewPrinting::PrintDocument(QPrinter& printer, bool direct) {
+    CTesvikDoc* document = m_view.GetSource().owner;
+    CPageStyle* style = document ? document->GetPageSetup() : nullptr;
     if (!MayPrint() || !style)
         return 0;
     CPrintInfo info;
@@ -173,10 +177,10 @@ int CTesvikView::PrintDocument(QPrinter& printer, bool direct) {
     int from = 0;
     int to = 0;
     if (!direct) {
-        QPrintDialog dialog(&printer, this);
+        QPrintDialog dialog(&printer, &m_view);
         dialog.setMinMax(info.minPage, info.maxPage);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        if (DoModalDialog(dialog) != QDialog::Accepted)
+        if (m_view.DoModalDialog(dialog) != QDialog::Accepted)
             return 0;
         if (printer.printRange() == QPrinter::PageRange) {
             from = printer.fromPage();
@@ -192,11 +196,11 @@ int CTesvikView::PrintDocument(QPrinter& printer, bool direct) {
     QPainter painter;
     CViewDeviceContext dc(&painter, paintable.size());
     dc.SetDpi(resolution, resolution);
-    std::unique_ptr<CPrintJob> job = BeginPrinting(dc, info, 1);
+    std::unique_ptr<CPrintJob> job = m_view.BeginPrinting(dc, info, 1);
     if (!job)
         return 0;
     if (!painter.begin(&printer)) {
-        EndPrinting(std::move(job));
+        m_view.EndPrinting(std::move(job));
         return 0;
     }
     int printed = 0;
@@ -207,30 +211,34 @@ int CTesvikView::PrintDocument(QPrinter& printer, bool direct) {
             break;
         if (printed > 0)
             printer.newPage();
-        PrintPage(*job, info, paintable.size(), unprintable);
+        m_view.PrintPage(*job, info, paintable.size(), unprintable);
         ++printed;
     }
     painter.end();
-    EndPrinting(std::move(job));
+    m_view.EndPrinting(std::move(job));
     return printed;
 }
 
-void CTesvikView::OnFilePrint(bool direct) {
+void CViewPrinting::OnFilePrint(bool direct) {
     if (!MayPrint())
         return;
     QPrinter printer(QPrinter::HighResolution);
     PrintDocument(printer, direct);
 }
 
-void CTesvikView::OnFilePrintPreview() {
+void CViewPrinting::OnFilePrintPreview() {
     if (!MayPrint() || m_preview)
         return;
-    QWidget* frame = GetParentFrame();
-    auto* preview = new CPrintPreview(*this, frame != window() ? frame : nullptr);
+    QWidget* frame = m_view.GetParentFrame();
+    auto* preview = new CPrintPreview(m_view, frame != m_view.window() ? frame : nullptr);
     if (!preview->Start()) {
         delete preview;
         ShowMessage(MSG_WARNING, MSG_COMMAND_FAILURE);
         return;
     }
     m_preview = preview;
+}
+
+void CViewPrinting::ClosePreview() {
+    delete m_preview.data();
 }

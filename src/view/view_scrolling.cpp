@@ -8,7 +8,10 @@
 #include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
 #include "view/tesvik_view.h"
+#include "view/view_painter.h"
 #include "view/view_render_state.h"
+#include "view/view_text.h"
+#include "view/view_waiting_pictures.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -156,22 +159,10 @@ bool CViewScrolling::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to,
     const int ddx = shift.x;
     const int ddy = shift.y;
     dc->ScrollDevicePixels(device, device, ddx, ddy);
-    m_view.MoveWaitingPictures(device, ddx, ddy);
+    m_view.GetWaitingPictures().MoveWaitingPictures(device, ddx, ddy);
 
     // Collected paints inside the rectangle move with what they showed.
-    if (ViewRect pending = m_view.GetPendingArea(); !pending.IsEmpty()) {
-        const QRect inside =
-            QRect(QPoint(pending.left, pending.top), QPoint(pending.right - 1, pending.bottom - 1))
-                .intersected(QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1)))
-                .translated(ddx, ddy);
-        if (!inside.isEmpty()) {
-            pending.left = std::min(pending.left, inside.left());
-            pending.top = std::min(pending.top, inside.top());
-            pending.right = std::max(pending.right, inside.right() + 1);
-            pending.bottom = std::max(pending.bottom, inside.bottom() + 1);
-            m_view.SetPendingArea(pending);
-        }
-    }
+    m_view.GetPainter().MovePendingArea(device, ddx, ddy);
 
     // What the move uncovered: a strip along the edge it moved away from.
     ViewRect uncovered = device;
@@ -223,7 +214,7 @@ void CTesvikView::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to
         ViewRect device = dc->LPtoDP(ViewRect{from.x, from.y, to.x, to.y});
         // One device unit more on the right: the rectangle's right edge is drawn too.
         device.right += device.right >= device.left ? 1 : -1;
-        dc->FillDeviceRect(device, ConvertFillColour(key, GetScreenBackground()));
+        dc->FillDeviceRect(device, m_text->ConvertFillColour(key, GetScreenBackground()));
     }
     if (m_editor)
         m_editor->NotifyRectErased(from, to);
@@ -254,11 +245,11 @@ void CTesvikView::InvalidateRect(const ViewRect& deviceRect, bool erase) {
         eraser.FillDeviceRect(rect, GetScreenBackground());
     }
     const QRect widgetRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    m_invalid += widgetRect;
+    m_painter->AddInvalid(widgetRect);
     update(widgetRect);
 }
 
 void CTesvikView::UpdateViewWindow() {
-    if (!m_invalid.isEmpty())
-        repaint(m_invalid);
+    if (!m_painter->GetInvalidRegion().isEmpty())
+        repaint(m_painter->GetInvalidRegion());
 }

@@ -2,7 +2,9 @@
 #include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
+#include "view/view_shapes.h"
 #include "view/view_symbol_surface.h"
+#include "view/view_text.h"
 
 #include <algorithm>
 
@@ -32,19 +34,19 @@ ViewRect Intersect(const ViewRect& clip, const ViewRect& area) {
 
 } // namespace
 
-ViewRect CTesvikView::SetClipArea(LayoutKey key, const ViewRect& rect) {
-    CShapeScope scope(*this, key);
+ViewRect CViewShapes::SetClipArea(LayoutKey key, const ViewRect& rect) {
+    CShapeScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
-    CViewRenderState* state = GetRenderState(key);
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (dc == nullptr || state == nullptr)
         return {};
     const ViewRect previous = dc->GetClipBox();
-    const int32_t u = m_mapping.GetUnitsPerPixel(key);
+    const int32_t u = m_view.Mapping().GetUnitsPerPixel(key);
     const int32_t mode = state->GetEditorMode(key);
     if ((mode & kOwnAreaModes) == 0)
         dc->SetClip({});
     ViewRect area;
-    if ((mode & OUTPUT_SPECIAL_MASK) != 0) {
+    if ((mode & CTesvikView::OUTPUT_SPECIAL_MASK) != 0) {
         const DevicePoint s = state->GetSecondaryPoint(key), o = state->GetOrigin(key);
         area = ViewRect{s.x - u, s.y + u, s.x + o.x + u, s.y + o.y - u}.Normalized();
         if (!IsEmptyRect(rect)) {
@@ -63,36 +65,36 @@ ViewRect CTesvikView::SetClipArea(LayoutKey key, const ViewRect& rect) {
     return previous;
 }
 
-CRenderState::Entry* CTesvikView::SetEditorOrigin(LayoutKey key, DevicePoint point) {
-    CViewRenderState* state = GetRenderState(key);
+CRenderState::Entry* CViewShapes::SetEditorOrigin(LayoutKey key, DevicePoint point) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return nullptr;
     state->SetOrigin(key, point, true);
     return state->FindEntry(key);
 }
 
-void CTesvikView::DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& box) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewShapes::DrawFrameBox(LayoutKey key, DevicePoint position, const CBox& box) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || (state->m_displayFlags & kHideFrameBoxes) != 0)
         return;
     const int32_t x = position.x;
     const int32_t y = position.y;
-    const int32_t a = GetFontParam(key, 23);
+    const int32_t a = m_view.GetText().GetFontParam(key, 23);
     const DevicePoint from{x + a, y + box.height - a}, to{x + box.width - a, y - box.depth + a};
-    if (!IsSegmentVisible(key, from, to))
+    if (!m_view.GetText().IsSegmentVisible(key, from, to))
         return;
-    CShapeScope scope(*this, key);
-    state->m_lastPenColour = ConvertLineColour(key, state->m_textColour.value_or(0));
+    CShapeScope scope(m_view, key);
+    state->m_lastPenColour = m_view.GetText().ConvertLineColour(key, state->m_textColour.value_or(0));
     const int32_t marker =
-        (state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) != 0 ? 0 : GetMarkerColour();
-    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(ConvertLineColour(key, marker)), state->m_penWidth,
-                                   m_mapping.GetUnitsPerPixel(key));
+        (state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) != 0 ? 0 : CTesvikView::GetMarkerColour();
+    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(m_view.GetText().ConvertLineColour(key, marker)),
+                                   state->m_penWidth, m_view.Mapping().GetUnitsPerPixel(key));
     scope.DrawRectangle(from, to, pen, scope.GetDC()->GetBrush());
 }
 
-void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask,
+void CViewShapes::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeight, int32_t length, int mask,
                            bool doubled, uint32_t colour) {
-    CViewRenderState* state = GetRenderState(key);
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || (mask != 0 && (state->m_displayFlags & static_cast<uint32_t>(mask)) != 0))
         return;
     // A length beyond the 16-bit range is drawn to the right as far as it goes, never wrapped to the left.
@@ -105,27 +107,27 @@ void CTesvikView::DrawRule(LayoutKey key, DevicePoint position, int32_t halfHeig
         drawn = 0;
     else if ((colour & kBit31) != 0 && state->m_textColour)
         drawn = *state->m_textColour;
-    state->m_lastPenColour = ConvertLineColour(key, drawn);
-    int32_t width = mask != 0 ? state->m_penWidth : GetFontParam(key, 13);
+    state->m_lastPenColour = m_view.GetText().ConvertLineColour(key, drawn);
+    int32_t width = mask != 0 ? state->m_penWidth : m_view.GetText().GetFontParam(key, 13);
     if (doubled)
         width *= 2;
     const int32_t top = position.y + halfHeight;
     const DevicePoint from{position.x, top}, to{position.x + l, top - h};
-    if (!IsSegmentVisible(key, from, to))
+    if (!m_view.GetText().IsSegmentVisible(key, from, to))
         return;
-    CShapeScope scope(*this, key);
-    const QPen pen =
-        MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width, m_mapping.GetUnitsPerPixel(key));
+    CShapeScope scope(m_view, key);
+    const QPen pen = MakeDevicePen(CViewDeviceContext::ToQColor(state->m_lastPenColour), width,
+                                   m_view.Mapping().GetUnitsPerPixel(key));
     if (h != 0 && l != 0)
         scope.DrawRectangle(from, to, pen, Qt::NoBrush);
     else
         scope.DrawLines({from, to}, pen, false);
 }
 
-void CTesvikView::DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box) {
-    CShapeScope scope(*this, key);
+void CViewShapes::DrawSymbol(LayoutKey key, char16_t code, DevicePoint position, const CBox& box) {
+    CShapeScope scope(m_view, key);
     if (scope.GetDC() == nullptr)
         return;
-    CViewSymbolSurface surface(*this, key);
+    CViewSymbolSurface surface(m_view, key);
     g_SymbolPainter.Draw(surface, code, position, box);
 }

@@ -13,6 +13,8 @@
 #include "view/plot_snapshot_writer.h"
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
+#include "view/view_shapes.h"
+#include "view/view_text.h"
 
 #include <QTimer>
 #include <functional>
@@ -60,28 +62,28 @@ private:
 
 } // namespace
 
-bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& plot, CDocObject* frame) {
-    if (GetRenderState(key) == nullptr || frame == nullptr)
+bool CViewShapes::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord& plot, CDocObject* frame) {
+    if (m_view.GetRenderState(key) == nullptr || frame == nullptr)
         return false;
     const DevicePoint top{area.left, area.top};
     const DevicePoint right{area.right, area.bottom};
-    if (!IsSegmentVisible(key, top, right))
+    if (!m_view.GetText().IsSegmentVisible(key, top, right))
         return false;
     if (g_CasSession == nullptr || m_makingPlot)
         return true;
     if (!g_CasSession->IsEngineRunning()) {
-        StartEngineForPlots(*this);
+        StartEngineForPlots(m_view);
         return true;
     }
     // The plot is made before the drawing takes the painter: the engine's wait lets other drawing run meanwhile.
     if (plot.GetMustRecompute() && plot.GetState() != CPlotRecord::STATE_UNPLOTTABLE) {
         CPlotDrawRecord making;
-        making.host = GetDocumentEngine();
+        making.host = m_view.GetDocumentEngine();
         m_makingPlot = true;
         g_CasSession->NewPlot(frame, making, plot, key);
         m_makingPlot = false;
     }
-    CShapeScope scope(*this, key);
+    CShapeScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
     QPainter* painter = dc ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
@@ -101,14 +103,15 @@ bool CTesvikView::DrawPlotFrame(LayoutKey key, const FixRect& area, CPlotRecord&
     // One canvas over the drawing's painter stands in for both device contexts.
     CQtPlotCanvas canvas(*painter);
     record.target = record.attribute = &canvas;
-    record.host = GetDocumentEngine();
+    record.host = m_view.GetDocumentEngine();
     CPlotFramePictureSource source([&] { g_CasSession->DrawPlot(record, plot, frame, key); }, plot, frame,
-                                   GetDocumentEngine());
+                                   m_view.GetDocumentEngine());
     // The plot the engine made is kept as the frame's snapshot when the frame keeps one; the snapshot's rendering
     // draws it on the view too.
     auto* plotFrame = dynamic_cast<CGeoSpace*>(frame);
     if (plotFrame && plot.GetState() == CPlotRecord::STATE_ENGINE_PLOT && !plot.GetMustRecompute())
-        plotFrame->RenderSnapshot(source, m_source.content ? m_source.content->GetGraphicsStore() : nullptr, key, area);
+        plotFrame->RenderSnapshot(
+            source, m_view.GetSource().content ? m_view.GetSource().content->GetGraphicsStore() : nullptr, key, area);
     source.DrawPicture(key, area);
     return true;
 }

@@ -1,6 +1,8 @@
 // Rectangles and polylines with a pen, a brush and a raster operation.
 #include "view/tesvik_view.h"
 #include "view/view_shape_drawing.h"
+#include "view/view_shapes.h"
+#include "view/view_text.h"
 
 namespace {
 
@@ -28,22 +30,22 @@ QBrush StockBrush(int kind) {
 
 } // namespace
 
-QPen CTesvikView::MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen) {
-    const CViewRenderState* state = GetRenderState(key);
+QPen CViewShapes::MakeShapePen(LayoutKey key, const COutputDevice::PenRecord* pen) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     const uint32_t flags = state != nullptr ? state->m_displayFlags : 0;
     const COutputDevice::PenRecord drawn =
         COutputDevice::ResolvePen(pen != nullptr ? *pen : COutputDevice::PenRecord{}, flags);
-    return MakeDevicePen(CViewDeviceContext::ToQColor(ConvertLineColour(key, drawn.colour)), drawn.width,
-                         m_mapping.GetUnitsPerPixel(key), PenStyleOf(drawn.style));
+    return MakeDevicePen(CViewDeviceContext::ToQColor(m_view.GetText().ConvertLineColour(key, drawn.colour)),
+                         drawn.width, m_view.Mapping().GetUnitsPerPixel(key), PenStyleOf(drawn.style));
 }
 
-void CTesvikView::DrawRectangles(LayoutKey key, int count, const ViewRect* rects, const COutputDevice::PenRecord* pen,
+void CViewShapes::DrawRectangles(LayoutKey key, int count, const ViewRect* rects, const COutputDevice::PenRecord* pen,
                                  int32_t brush, int rasterCode) {
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || rects == nullptr)
         return;
     const QPen drawnPen = MakeShapePen(key, pen);
-    CShapeScope scope(*this, key);
+    CShapeScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
     if (dc == nullptr)
         return;
@@ -52,7 +54,7 @@ void CTesvikView::DrawRectangles(LayoutKey key, int count, const ViewRect* rects
     if ((state->m_displayFlags & COutputDevice::DISPLAY_NO_BACKGROUNDS) == 0) {
         const COutputDevice::Brush chosen = COutputDevice::ResolveBrush(brush);
         if (chosen.kind == COutputDevice::BRUSH_SOLID)
-            fill = QBrush(CViewDeviceContext::ToQColor(ConvertFillColour(key, chosen.colour)));
+            fill = QBrush(CViewDeviceContext::ToQColor(m_view.GetText().ConvertFillColour(key, chosen.colour)));
         else if (chosen.kind != COutputDevice::BRUSH_NONE)
             fill = StockBrush(chosen.kind);
     }
@@ -66,12 +68,12 @@ void CTesvikView::DrawRectangles(LayoutKey key, int count, const ViewRect* rects
     }
 }
 
-void CTesvikView::DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
+void CViewShapes::DrawPolyline(LayoutKey key, int count, const DevicePoint* points, const COutputDevice::PenRecord& pen,
                                int rasterCode, bool joined) {
-    if (GetRenderState(key) == nullptr || points == nullptr || count <= 0)
+    if (m_view.GetRenderState(key) == nullptr || points == nullptr || count <= 0)
         return;
     const QPen drawnPen = MakeShapePen(key, &pen);
-    CShapeScope scope(*this, key);
+    CShapeScope scope(m_view, key);
     scope.SetRasterOperation(COutputDevice::RasterOperation(rasterCode));
     scope.DrawLines(points, joined ? count + 1 : 2 * count, drawnPen, !joined);
 }

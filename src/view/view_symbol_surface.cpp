@@ -7,22 +7,22 @@
 #include <QImage>
 
 int32_t CViewSymbolSurface::GetRuleThickness() {
-    return m_view.GetFontParam(m_key, 13);
+    return m_view.GetText().GetFontParam(m_key, 13);
 }
 
 CBox CViewSymbolSurface::MeasureGlyph(char16_t code) {
-    CSavedFontRequest saved(m_view, m_key);
+    CSavedFontRequest saved(m_view.GetText(), m_key);
     CGlyphChoice choice;
-    m_view.SetFontOfChar(m_key, code, -1, -1, true, choice);
-    const CGlyphMetrics glyph = m_view.GlyphMetrics(m_key, code, choice);
+    m_view.GetText().SetFontOfChar(m_key, code, -1, -1, true, choice);
+    const CGlyphMetrics glyph = m_view.GetText().GlyphMetrics(m_key, code, choice);
     return CBox{glyph.height, glyph.depth, glyph.width};
 }
 
 void CViewSymbolSurface::DrawGlyph(char16_t code, DevicePoint position) {
-    CSavedFontRequest saved(m_view, m_key);
+    CSavedFontRequest saved(m_view.GetText(), m_key);
     CGlyphChoice choice;
-    m_view.SetFontOfChar(m_key, code, -1, -1, true, choice);
-    m_view.DrawWideChar(m_key, choice.glyph, choice.flags, position);
+    m_view.GetText().SetFontOfChar(m_key, code, -1, -1, true, choice);
+    m_view.GetText().DrawWideChar(m_key, choice.glyph, choice.flags, position);
 }
 
 QPainter& CViewSymbolSurface::GetPainter() {

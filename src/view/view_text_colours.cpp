@@ -1,5 +1,6 @@
 // Colours of text, fills and lines, filled boxes, lines, and the visibility tests of drawing.
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 #include "view/view_text_scope.h"
 
 #include <algorithm>
@@ -21,82 +22,83 @@ QColor StockBrushColour(int kind) {
 
 } // namespace
 
-int32_t CTesvikView::ConvertFillColour(LayoutKey key, int32_t colour) {
-    const CViewRenderState* state = GetRenderState(key);
+int32_t CViewText::ConvertFillColour(LayoutKey key, int32_t colour) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     return state != nullptr ? state->BrushColour(colour) : colour;
 }
 
-int32_t CTesvikView::ConvertLineColour(LayoutKey key, int32_t colour) {
-    const CViewRenderState* state = GetRenderState(key);
+int32_t CViewText::ConvertLineColour(LayoutKey key, int32_t colour) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     return state != nullptr ? state->PenColour(colour) : colour;
 }
 
-void CTesvikView::SetTextColour(LayoutKey key, int32_t colour) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::SetTextColour(LayoutKey key, int32_t colour) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     const int32_t converted = ConvertLineColour(key, (state->m_displayFlags & DISPLAY_BLACK_TEXT) != 0 ? 0 : colour);
     if (scope.GetDC() != nullptr)
         scope.GetDC()->SetTextColour(converted);
     state->m_textColour = converted;
 }
 
-int32_t CTesvikView::GetDefaultTextColour() {
+int32_t CViewText::GetDefaultTextColour() {
     return 0;
 }
 
-void CTesvikView::SetBackColour(LayoutKey key, int32_t colour) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::SetBackColour(LayoutKey key, int32_t colour) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || colour < 0 || (state->m_displayFlags & COutputDevice::DISPLAY_NO_BACKGROUNDS) != 0)
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     const int32_t converted = ConvertFillColour(key, colour);
     if (scope.GetDC() != nullptr)
         scope.GetDC()->SetBackColour(converted);
     state->m_backColour = converted;
 }
 
-void CTesvikView::ResetBackColour(LayoutKey key) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::ResetBackColour(LayoutKey key) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || (state->m_displayFlags & COutputDevice::DISPLAY_NO_BACKGROUNDS) != 0 ||
         !state->m_defaultBackColour)
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     const int32_t converted = ConvertFillColour(key, *state->m_defaultBackColour);
     if (scope.GetDC() != nullptr)
         scope.GetDC()->SetBackColour(converted);
     state->m_backColour = converted;
 }
 
-std::pair<int32_t, int32_t> CTesvikView::AreaBand(LayoutKey key) {
-    const CViewRenderState* state = GetRenderState(key);
+std::pair<int32_t, int32_t> CViewText::AreaBand(LayoutKey key) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (!state)
         return {0, 0};
     // A page's text area lies above the page's bottom margin, not at y = 0 as a window's does.
     const int32_t top = state->GetSecondaryPoint(key).y;
-    return {top - m_mapping.GetAreaHeight(key), top};
+    return {top - m_view.Mapping().GetAreaHeight(key), top};
 }
 
-bool CTesvikView::IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to) {
+bool CViewText::IsSegmentVisible(LayoutKey key, DevicePoint from, DevicePoint to) {
     const auto [bottom, top] = AreaBand(key);
-    return !((from.x < 0 && to.x < 0) || (from.x > MAX_LINE_WIDTH && to.x > MAX_LINE_WIDTH) ||
+    return !((from.x < 0 && to.x < 0) || (from.x > CTesvikView::MAX_LINE_WIDTH && to.x > CTesvikView::MAX_LINE_WIDTH) ||
              (from.y < bottom && to.y < bottom) || (from.y > top && to.y > top));
 }
 
-DevicePoint CTesvikView::ClampToArea(LayoutKey key, DevicePoint point) {
+DevicePoint CViewText::ClampToArea(LayoutKey key, DevicePoint point) {
     const auto [bottom, top] = AreaBand(key);
-    return DevicePoint{std::clamp(point.x, 0, MAX_LINE_WIDTH), std::clamp(point.y, bottom, std::max(bottom, top))};
+    return DevicePoint{std::clamp(point.x, 0, CTesvikView::MAX_LINE_WIDTH),
+                       std::clamp(point.y, bottom, std::max(bottom, top))};
 }
 
-void CTesvikView::FillBox(LayoutKey key, DevicePoint position, const CBox& box, uint32_t colour, int style) {
-    const CViewRenderState* state = GetRenderState(key);
+void CViewText::FillBox(LayoutKey key, DevicePoint position, const CBox& box, uint32_t colour, int style) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return;
     if (((state->m_displayFlags & COutputDevice::DISPLAY_NO_BACKGROUNDS) != 0 && style != FILL_PLAIN) ||
         (style == FILL_FORMULA && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0))
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
     QPainter* painter = dc != nullptr ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
@@ -130,17 +132,17 @@ void CTesvikView::FillBox(LayoutKey key, DevicePoint position, const CBox& box, 
     painter->restore();
 }
 
-void CTesvikView::MoveTo(LayoutKey key, DevicePoint point) {
-    CDrawingScope scope(*this, key);
+void CViewText::MoveTo(LayoutKey key, DevicePoint point) {
+    CDrawingScope scope(m_view, key);
     if (scope.GetDC() != nullptr)
         scope.GetDC()->SetCurrentPoint(point);
 }
 
-void CTesvikView::LineTo(LayoutKey key, DevicePoint point, bool markerColour) {
-    const CViewRenderState* state = GetRenderState(key);
+void CViewText::LineTo(LayoutKey key, DevicePoint point, bool markerColour) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
     QPainter* painter = dc != nullptr ? dc->GetPainter() : nullptr;
     if (painter == nullptr)
@@ -153,7 +155,7 @@ void CTesvikView::LineTo(LayoutKey key, DevicePoint point, bool markerColour) {
     DevicePoint to = point;
     if ((state->m_displayFlags & COutputDevice::DISPLAY_BLACK_AND_WHITE) == 0) {
         to = ClampToArea(key, point);
-        const int32_t colour = markerColour ? GetMarkerColour() : state->m_lastPenColour;
+        const int32_t colour = markerColour ? CTesvikView::GetMarkerColour() : state->m_lastPenColour;
         const int pixels = std::max(1, state->m_penWidth / std::max(1, state->GetCaretUnit()));
         pen = QPen(CViewDeviceContext::ToQColor(ConvertLineColour(key, colour)), pixels);
     }

@@ -4,6 +4,8 @@
 #include "view/symbol_codes.h"
 #include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
+#include "view/view_shapes.h"
+#include "view/view_text.h"
 #include "view/view_text_scope.h"
 
 #include <string>
@@ -39,7 +41,7 @@ char16_t MarkerGlyphOf(int kind) {
 
 } // namespace
 
-bool CTesvikView::IsTextVisible(LayoutKey key, DevicePoint position) {
+bool CViewText::IsTextVisible(LayoutKey key, DevicePoint position) {
     int32_t ascent = 0;
     int32_t descent = 0;
     int32_t unused = 0;
@@ -48,8 +50,8 @@ bool CTesvikView::IsTextVisible(LayoutKey key, DevicePoint position) {
                             DevicePoint{position.x, position.y + ascent});
 }
 
-void CTesvikView::DrawUnits(LayoutKey key, const char16_t* units, int length, DevicePoint position) {
-    CDrawingScope scope(*this, key);
+void CViewText::DrawUnits(LayoutKey key, const char16_t* units, int length, DevicePoint position) {
+    CDrawingScope scope(m_view, key);
     CDeviceFont* font = GetDeviceFont(key);
     CViewDeviceContext* dc = scope.GetDC();
     if (font == nullptr || dc == nullptr || !IsTextVisible(key, position))
@@ -62,17 +64,17 @@ void CTesvikView::DrawUnits(LayoutKey key, const char16_t* units, int length, De
     font->Draw(*painter, device.x, device.y, units, length);
 }
 
-void CTesvikView::DrawWideChar(LayoutKey key, char16_t code, uint32_t entryFlags, DevicePoint position) {
+void CViewText::DrawWideChar(LayoutKey key, char16_t code, uint32_t entryFlags, DevicePoint position) {
     const char16_t unit = (entryFlags & ENTRY_NARROW) != 0 ? WidenByte(code) : code;
     DrawUnits(key, &unit, 1, position);
 }
 
-void CTesvikView::DrawWideString(LayoutKey key, const char16_t* text, int length, DevicePoint position) {
+void CViewText::DrawWideString(LayoutKey key, const char16_t* text, int length, DevicePoint position) {
     if (text != nullptr && length > 0)
         DrawUnits(key, text, length, position);
 }
 
-bool CTesvikView::DrawGlyph(LayoutKey key, const char* text, int length, DevicePoint position) {
+bool CViewText::DrawGlyph(LayoutKey key, const char* text, int length, DevicePoint position) {
     if (text == nullptr || length < 1)
         return false;
     std::u16string units(static_cast<size_t>(length), u'\0');
@@ -82,7 +84,7 @@ bool CTesvikView::DrawGlyph(LayoutKey key, const char* text, int length, DeviceP
     return true;
 }
 
-void CTesvikView::DrawRun(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option) {
+void CViewText::DrawRun(LayoutKey key, const char16_t* units, int count, DevicePoint position, int option) {
     if (units == nullptr || count < 1)
         return;
     const int flags = static_cast<uint16_t>(option);
@@ -107,9 +109,9 @@ void CTesvikView::DrawRun(LayoutKey key, const char16_t* units, int count, Devic
     }
 }
 
-void CTesvikView::DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
-                           int32_t width) {
-    const CViewRenderState* state = GetRenderState(key);
+void CViewText::DrawText(LayoutKey key, const char16_t* text, int count, DevicePoint position, int32_t halfHeight,
+                         int32_t width) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (text == nullptr || count < 1 || state == nullptr)
         return;
     CSavedFontRequest saved(*this, key);
@@ -145,10 +147,10 @@ void CTesvikView::DrawText(LayoutKey key, const char16_t* text, int count, Devic
     }
     if (IsSegmentVisible(key, DevicePoint{position.x, position.y - halfHeight},
                          DevicePoint{position.x, position.y + halfHeight}))
-        DrawSymbol(key, c, position, CBox{halfHeight, halfHeight, width});
+        m_view.GetShapes().DrawSymbol(key, c, position, CBox{halfHeight, halfHeight, width});
 }
 
-void CTesvikView::Draw3DBox(CViewDeviceContext& dc, const ViewRect& rect) {
+void CViewText::Draw3DBox(CViewDeviceContext& dc, const ViewRect& rect) {
     QPainter* painter = dc.GetPainter();
     if (painter == nullptr)
         return;
@@ -169,13 +171,13 @@ void CTesvikView::Draw3DBox(CViewDeviceContext& dc, const ViewRect& rect) {
     painter->restore();
 }
 
-void CTesvikView::DrawObjectText(LayoutKey key, DevicePoint position, const char* text, int length, const CBox& box,
-                                 int alignment) {
-    const CViewRenderState* state = GetRenderState(key);
+void CViewText::DrawObjectText(LayoutKey key, DevicePoint position, const char* text, int length, const CBox& box,
+                               int alignment) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr ||
         !IsSegmentVisible(key, position, DevicePoint{position.x + box.width, position.y + box.height}))
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     std::u16string padded = u" ";
     for (int i = 0; text != nullptr && i < length; ++i)
         padded += WidenByte(static_cast<unsigned char>(text[i]));
@@ -201,14 +203,14 @@ void CTesvikView::DrawObjectText(LayoutKey key, DevicePoint position, const char
     DrawWideString(key, padded.data(), static_cast<int>(padded.size()), position);
 }
 
-void CTesvikView::DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBox& box, int spaceKind) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBox& box, int spaceKind) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || !IsTextVisible(key, position) ||
         ((state->m_displayFlags & DISPLAY_NO_MARKERS) != 0 && spaceKind != 34))
         return;
-    CDrawingScope scope(*this, key);
+    CDrawingScope scope(m_view, key);
     CViewDeviceContext* dc = scope.GetDC();
-    const int32_t marker = GetMarkerColour();
+    const int32_t marker = CTesvikView::GetMarkerColour();
     if (const char16_t glyph = MarkerGlyphOf(spaceKind)) {
         CSavedFontRequest saved(*this, key);
         CGlyphChoice choice;
@@ -230,7 +232,7 @@ void CTesvikView::DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBo
     case 39: {
         const int32_t previous = dc != nullptr ? dc->GetTextColour() : 0;
         SetTextColour(key, marker);
-        DrawSymbol(key, spaceKind >= 37 ? 0xE0AD : 0xE0B0, position, box);
+        m_view.GetShapes().DrawSymbol(key, spaceKind >= 37 ? 0xE0AD : 0xE0B0, position, box);
         if (dc != nullptr)
             dc->SetTextColour(previous);
         return;
@@ -246,7 +248,8 @@ void CTesvikView::DrawSpaceMarker(LayoutKey key, DevicePoint position, const CBo
         return;
     }
     default:
-        DrawRule(key, position, 0, box.width - 2 * GetFontParam(key, 34), 0x1, false, static_cast<uint32_t>(marker));
+        m_view.GetShapes().DrawRule(key, position, 0, box.width - 2 * GetFontParam(key, 34), 0x1, false,
+                                    static_cast<uint32_t>(marker));
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/fonts/font_cache.h"
 #include "view/device_font.h"
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 
 namespace {
 
@@ -14,9 +15,14 @@ int FontScale(const CViewRenderState& state) {
 
 } // namespace
 
-FontHandle CTesvikView::SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset,
-                                int flags) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::SetStyleDefaults(const uint16_t (&defaults)[4]) {
+    for (int n = 0; n < 4; ++n)
+        m_styleDefaults[n] = static_cast<int16_t>(defaults[n]);
+}
+
+FontHandle CViewText::SetFont(LayoutKey key, const char* face, int italic, int weight, int size, int charset,
+                              int flags) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || !g_FontCache)
         return 0;
     if (flags & ENTRY_STYLE_ITALIC)
@@ -26,15 +32,15 @@ FontHandle CTesvikView::SetFont(LayoutKey key, const char* face, int italic, int
     return 0;
 }
 
-CViewDeviceContext* CTesvikView::GetTextDC(LayoutKey key, CViewRenderState& state) {
+CViewDeviceContext* CViewText::GetTextDC(LayoutKey key, CViewRenderState& state) {
     // A key measured before anything was drawn gets the context its first drawing bracket makes, and keeps it.
-    if (state.GetDC() == nullptr && BeginDrawing(key, nullptr))
-        EndDrawing(key, nullptr);
+    if (state.GetDC() == nullptr && m_view.BeginDrawing(key, nullptr))
+        m_view.EndDrawing(key, nullptr);
     return state.GetDC();
 }
 
-bool CTesvikView::SelectFont(LayoutKey key) {
-    CViewRenderState* state = GetRenderState(key);
+bool CViewText::SelectFont(LayoutKey key) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return false;
     state->m_fontDirty = false;
@@ -62,8 +68,8 @@ bool CTesvikView::SelectFont(LayoutKey key) {
     return true;
 }
 
-const QFont* CTesvikView::RestoreSavedFont(LayoutKey key) {
-    CViewRenderState* state = GetRenderState(key);
+const QFont* CViewText::RestoreSavedFont(LayoutKey key) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     CViewDeviceContext* dc = state ? state->GetDC() : nullptr;
     if (dc == nullptr)
         return nullptr;
@@ -76,8 +82,8 @@ const QFont* CTesvikView::RestoreSavedFont(LayoutKey key) {
     return held;
 }
 
-CDeviceFont* CTesvikView::GetDeviceFont(LayoutKey key) {
-    CViewRenderState* state = GetRenderState(key);
+CDeviceFont* CViewText::GetDeviceFont(LayoutKey key) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return nullptr;
     if (state->m_fontDirty)
@@ -88,13 +94,13 @@ CDeviceFont* CTesvikView::GetDeviceFont(LayoutKey key) {
     return &m_deviceFonts.Get(*dc->GetFont(), state->GetCaretUnit());
 }
 
-void CTesvikView::PushFontState(LayoutKey key) {
-    if (CViewRenderState* state = GetRenderState(key))
+void CViewText::PushFontState(LayoutKey key) {
+    if (CViewRenderState* state = m_view.GetRenderState(key))
         state->m_fontStack.push_back(state->m_fontRequest);
 }
 
-void CTesvikView::PopFontState(LayoutKey key) {
-    CViewRenderState* state = GetRenderState(key);
+void CViewText::PopFontState(LayoutKey key) {
+    CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || state->m_fontStack.empty())
         return;
     if (!(state->m_fontStack.back() == state->m_fontRequest)) {
@@ -104,15 +110,15 @@ void CTesvikView::PopFontState(LayoutKey key) {
     state->m_fontStack.pop_back();
 }
 
-void CTesvikView::SyncCharMapFont(LayoutKey key) {
-    const CViewRenderState* state = GetRenderState(key);
+void CViewText::SyncCharMapFont(LayoutKey key) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state != nullptr && g_CharMapTables)
         g_CharMapTables->SelectPooledFace(state->m_fontRequest.m_face);
 }
 
-bool CTesvikView::GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang) {
+bool CViewText::GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descent, int32_t& overhang) {
     ascent = descent = overhang = 0;
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr)
         return true;
     if (state->m_fontDirty)
@@ -122,28 +128,28 @@ bool CTesvikView::GetFontMetrics(LayoutKey key, int32_t& ascent, int32_t& descen
     return true;
 }
 
-int CTesvikView::TextExtentW(LayoutKey key, const char16_t* text, int length) {
+int CViewText::TextExtentW(LayoutKey key, const char16_t* text, int length) {
     CDeviceFont* font = text != nullptr && length > 0 ? GetDeviceFont(key) : nullptr;
     return font != nullptr ? static_cast<int16_t>(font->Advance(text, length)) : 0;
 }
 
-char16_t CTesvikView::WidenByte(char16_t code) {
+char16_t CViewText::WidenByte(char16_t code) {
     const char byte = static_cast<char>(code & 0xFF);
     char16_t unit = 0;
     return AnsiToWide(&byte, 1, &unit, 1, -1) == 1 ? unit : static_cast<char16_t>(code & 0xFF);
 }
 
-int CTesvikView::CharExtent(LayoutKey key, char16_t character, bool narrow) {
+int CViewText::CharExtent(LayoutKey key, char16_t character, bool narrow) {
     CDeviceFont* font = GetDeviceFont(key);
     if (font == nullptr)
         return 0;
     return static_cast<int16_t>(font->Advance(narrow ? WidenByte(character) : character));
 }
 
-CGlyphMetrics CTesvikView::GlyphMetrics(LayoutKey key, char16_t code, const CGlyphChoice& choice) {
+CGlyphMetrics CViewText::GlyphMetrics(LayoutKey key, char16_t code, const CGlyphChoice& choice) {
     CGlyphMetrics glyph;
     glyph.width = CharExtent(key, choice.glyph, (choice.flags & ENTRY_NARROW) != 0);
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || !g_CharMapTables)
         return glyph;
     // The maps' current face is the program's: another key may have measured in another face since this key's font
@@ -157,10 +163,10 @@ CGlyphMetrics CTesvikView::GlyphMetrics(LayoutKey key, char16_t code, const CGly
     return FinishGlyphMetrics(*state, glyph, height, depth, third);
 }
 
-CGlyphMetrics CTesvikView::GlyphMetricsPlain(LayoutKey key, char16_t code, const CGlyphChoice& choice) {
+CGlyphMetrics CViewText::GlyphMetricsPlain(LayoutKey key, char16_t code, const CGlyphChoice& choice) {
     CGlyphMetrics glyph;
     glyph.width = CharExtent(key, choice.glyph, (choice.flags & ENTRY_NARROW) != 0);
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     if (state == nullptr || !g_CharMapTables)
         return glyph;
     SyncCharMapFont(key);
@@ -171,8 +177,8 @@ CGlyphMetrics CTesvikView::GlyphMetricsPlain(LayoutKey key, char16_t code, const
     return FinishGlyphMetrics(*state, glyph, height, depth, third);
 }
 
-CGlyphMetrics CTesvikView::FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
-                                              int third) {
+CGlyphMetrics CViewText::FinishGlyphMetrics(const CViewRenderState& state, CGlyphMetrics glyph, int height, int depth,
+                                            int third) {
     // A glyph the maps know nothing of stands as tall as the font.
     if (height == 0 && depth == 0) {
         height = state.m_ascent;
@@ -186,8 +192,8 @@ CGlyphMetrics CTesvikView::FinishGlyphMetrics(const CViewRenderState& state, CGl
     return glyph;
 }
 
-const CCharString& CTesvikView::SetFontOfChar(LayoutKey key, char16_t code, int italic, int weight, bool faceChange,
-                                              CGlyphChoice& choice) {
+const CCharString& CViewText::SetFontOfChar(LayoutKey key, char16_t code, int italic, int weight, bool faceChange,
+                                            CGlyphChoice& choice) {
     if (!g_CharMapTables) {
         choice = CGlyphChoice();
         choice.glyph = code;
@@ -208,12 +214,12 @@ const CCharString& CTesvikView::SetFontOfChar(LayoutKey key, char16_t code, int 
     return face;
 }
 
-const CCharString& CTesvikView::FallbackFace() {
+const CCharString& CViewText::FallbackFace() {
     static const CCharString fallback(CCharMapTables::FALLBACK_FACE);
     return fallback;
 }
 
-const CCharString& CTesvikView::NoFace() {
+const CCharString& CViewText::NoFace() {
     static const CCharString none;
     return none;
 }

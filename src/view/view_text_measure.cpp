@@ -5,12 +5,12 @@
 #include "view/symbol_painter.h"
 #include "view/tesvik_view.h"
 #include "view/view_symbol_surface.h"
+#include "view/view_text.h"
 #include "view/view_text_scope.h"
 
 #include <algorithm>
 
 namespace {
-
 
 // The end of the character that starts at unit i: the unit and the combining marks after it.
 int CharEnd(const char16_t* units, int count, int i) {
@@ -29,16 +29,16 @@ bool HasCombiningUnits(const char16_t* units, int count) {
 
 } // namespace
 
-bool CTesvikView::IsLetterClass(char16_t c) {
+bool CViewText::IsLetterClass(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x00C0 && c <= 0x017E) ||
            (c >= 0x03B1 && c <= 0x03F4) || (c >= 0x0400 && c <= 0x04CC) || c == 0xE042 || IsCjkChar(c);
 }
 
-bool CTesvikView::IsWholeRunText(const char16_t* units, int count, int flags) {
+bool CViewText::IsWholeRunText(const char16_t* units, int count, int flags) {
     return (flags & kTextFlagKeepStyle) != 0 && !HasCombiningUnits(units, count);
 }
 
-CGlyphChoice CTesvikView::SetRunFont(LayoutKey key, const char16_t* units, int count, int first, int flags) {
+CGlyphChoice CViewText::SetRunFont(LayoutKey key, const char16_t* units, int count, int first, int flags) {
     CGlyphChoice choice;
     const char16_t unit = units[first];
     if (IsWholeRunText(units, count, flags)) {
@@ -58,7 +58,7 @@ CGlyphChoice CTesvikView::SetRunFont(LayoutKey key, const char16_t* units, int c
     return choice;
 }
 
-void CTesvikView::WalkRun(LayoutKey key, const char16_t* units, int count, int flags, CRunWalk& walk) {
+void CViewText::WalkRun(LayoutKey key, const char16_t* units, int count, int flags, CRunWalk& walk) {
     int unit = 0;
     for (int skipped = 0; skipped < walk.index && unit < count; ++skipped)
         unit = CharEnd(units, count, unit);
@@ -84,7 +84,7 @@ void CTesvikView::WalkRun(LayoutKey key, const char16_t* units, int count, int f
     }
 }
 
-CBox CTesvikView::MeasureRun(LayoutKey key, const char16_t* units, int count, int option, int32_t& overhang) {
+CBox CViewText::MeasureRun(LayoutKey key, const char16_t* units, int count, int option, int32_t& overhang) {
     overhang = 0;
     if (units == nullptr || count < 1)
         return {};
@@ -113,7 +113,7 @@ CBox CTesvikView::MeasureRun(LayoutKey key, const char16_t* units, int count, in
     return CBox{ascent, descent, width};
 }
 
-int CTesvikView::HitTestRun(LayoutKey key, const char16_t* units, int count, int32_t x, int option) {
+int CViewText::HitTestRun(LayoutKey key, const char16_t* units, int count, int32_t x, int option) {
     if (units == nullptr || count < 1)
         return 0;
     CRunWalk walk{CRunWalk::BY_WIDTH, x};
@@ -123,7 +123,7 @@ int CTesvikView::HitTestRun(LayoutKey key, const char16_t* units, int count, int
     return walk.index;
 }
 
-int32_t CTesvikView::RunPositionOfIndex(LayoutKey key, const char16_t* units, int count, int index, int option) {
+int32_t CViewText::RunPositionOfIndex(LayoutKey key, const char16_t* units, int count, int index, int option) {
     if (units == nullptr || count < 1)
         return 0;
     CRunWalk walk{CRunWalk::BY_INDEX, index};
@@ -131,7 +131,7 @@ int32_t CTesvikView::RunPositionOfIndex(LayoutKey key, const char16_t* units, in
     return walk.width;
 }
 
-CBox CTesvikView::MeasureNarrowText(LayoutKey key, const char* text, int length) {
+CBox CViewText::MeasureNarrowText(LayoutKey key, const char* text, int length) {
     if (text == nullptr || length < 1)
         return {};
     CGlyphChoice choice;
@@ -150,13 +150,14 @@ CBox CTesvikView::MeasureNarrowText(LayoutKey key, const char* text, int length)
     return CBox{ascent, descent, width};
 }
 
-CBox CTesvikView::MeasureWideText(LayoutKey key, const char16_t* text, int count, int flags, const CBox* requested) {
+CBox CViewText::MeasureWideText(LayoutKey key, const char16_t* text, int count, int flags, const CBox* requested) {
     if (text == nullptr || count < 1)
         return {};
-    const CViewRenderState* state = GetRenderState(key);
+    const CViewRenderState* state = m_view.GetRenderState(key);
     const char16_t c = text[0];
     CBox box = requested != nullptr ? *requested : CBox{};
-    if (state == nullptr || c == 0 || (c == kNullDelimiterCode && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0))
+    if (state == nullptr || c == 0 ||
+        (c == kNullDelimiterCode && (state->m_displayFlags & DISPLAY_NO_NULL_DELIMITER) != 0))
         return box;
     {
         CSavedFontRequest saved(*this, key);
@@ -199,9 +200,9 @@ CBox CTesvikView::MeasureWideText(LayoutKey key, const char16_t* text, int count
     return box;
 }
 
-CBox CTesvikView::MeasureObjectText(LayoutKey key, const char* text, int length, const CBox* inner, int displayType,
-                                    int flag) {
-    const CViewRenderState* state = GetRenderState(key);
+CBox CViewText::MeasureObjectText(LayoutKey key, const char* text, int length, const CBox* inner, int displayType,
+                                  int flag) {
+    const CViewRenderState* state = m_view.GetRenderState(key);
     const uint32_t display = state != nullptr ? state->m_displayFlags : 0;
     CBox box;
     bool measure = true;
@@ -238,15 +239,15 @@ CBox CTesvikView::MeasureObjectText(LayoutKey key, const char* text, int length,
     return box;
 }
 
-bool CTesvikView::MeasureSymbol(LayoutKey key, char16_t code, CBox& box) {
+bool CViewText::MeasureSymbol(LayoutKey key, char16_t code, CBox& box) {
     if (!CSymbolPainter::Handles(code))
         return false;
-    CViewSymbolSurface surface(*this, key);
+    CViewSymbolSurface surface(m_view, key);
     g_SymbolPainter.Measure(surface, code, box);
     return true;
 }
 
-int32_t CTesvikView::MeasureSymbolWidth(LayoutKey key, char16_t code) {
+int32_t CViewText::MeasureSymbolWidth(LayoutKey key, char16_t code) {
     CBox box;
     MeasureSymbol(key, code, box);
     return box.width;

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 
 // Keeps a key's font request as it was: saved when made, restored when it ends (restoring a request that differs
 // marks the font for realising again).
 class CSavedFontRequest {
 public:
-    CSavedFontRequest(CTesvikView& view, LayoutKey key) : m_view(view), m_key(key) { view.PushFontState(key); }
+    CSavedFontRequest(CViewText& text, LayoutKey key) : m_text(text), m_key(key) { text.PushFontState(key); }
     CSavedFontRequest(const CSavedFontRequest&) = delete;
     CSavedFontRequest& operator=(const CSavedFontRequest&) = delete;
-    ~CSavedFontRequest() { m_view.PopFontState(m_key); }
+    ~CSavedFontRequest() { m_text.PopFontState(m_key); }
 
 private:
-    CTesvikView& m_view;
+    CViewText& m_text;
     LayoutKey m_key;
 };
 

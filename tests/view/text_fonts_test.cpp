@@ -13,7 +13,7 @@ using FontParamTest = TextViewTest;
 
 // The font the key's context has selected.
 const QFont* SelectedFont(CTesvikView& view, LayoutKey key) {
-    view.SelectFont(key);
+    view.GetText().SelectFont(key);
     return view.Mapping().GetObjectDC(key)->GetFont();
 }
 
@@ -23,23 +23,23 @@ TEST_F(FontParamTest, LatinModernMathAtTenPointsGivesTheMathParameters) {
         int32_t value;
     } cases[] = {{12, 40}, {13, 6}, {19, 129}, {44, 69}, {45, 108}, {46, 63}, {47, 110}, {48, 55}};
     for (const auto& c : cases)
-        EXPECT_NEAR(View().GetFontParam(Key(), c.n), c.value, 1) << c.n;
+        EXPECT_NEAR(View().GetText().GetFontParam(Key(), c.n), c.value, 1) << c.n;
     // The ascent and descent are the font's metrics, and the widths those of their characters.
     int32_t ascent = 0;
     int32_t descent = 0;
     int32_t overhang = 0;
-    EXPECT_TRUE(View().GetFontMetrics(Key(), ascent, descent, overhang));
-    EXPECT_EQ(View().GetFontParam(Key(), 19), ascent);
-    EXPECT_EQ(View().GetFontParam(Key(), 20), descent);
-    EXPECT_EQ(View().GetFontParam(Key(), 33), View().TextExtentW(Key(), u"M", 1));
-    EXPECT_EQ(View().GetFontParam(Key(), 32), View().TextExtentW(Key(), u" ", 1) * 3 / 2);
-    EXPECT_EQ(View().GetFontParam(Key(), 23), (ascent + descent) >> 4);
+    EXPECT_TRUE(View().GetText().GetFontMetrics(Key(), ascent, descent, overhang));
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 19), ascent);
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 20), descent);
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 33), View().GetText().TextExtentW(Key(), u"M", 1));
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 32), View().GetText().TextExtentW(Key(), u" ", 1) * 3 / 2);
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 23), (ascent + descent) >> 4);
 }
 
 TEST_F(FontParamTest, ParametersBeyondTheFractionShiftsAreZeroAndNeverCached) {
     const QFont* font = SelectedFont(View(), Key());
-    EXPECT_EQ(View().GetFontParam(Key(), 49), 0);
-    EXPECT_EQ(View().GetFontParam(Key(), 200), 0);
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 49), 0);
+    EXPECT_EQ(View().GetText().GetFontParam(Key(), 200), 0);
     for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
         int value = 0;
         EXPECT_FALSE(g_FontCache->GetCachedParam(font, n, value)) << n;
@@ -49,13 +49,13 @@ TEST_F(FontParamTest, ParametersBeyondTheFractionShiftsAreZeroAndNeverCached) {
 TEST_F(FontParamTest, ASecondCallOfTheCachedParametersIsAnsweredFromTheCache) {
     const QFont* font = SelectedFont(View(), Key());
     for (int n = CFontCache::PARAM_FIRST; n <= CFontCache::PARAM_LAST; ++n) {
-        const int32_t first = View().GetFontParam(Key(), n);
+        const int32_t first = View().GetText().GetFontParam(Key(), n);
         int cached = 0;
         ASSERT_TRUE(g_FontCache->GetCachedParam(font, n, cached)) << n;
         EXPECT_EQ(cached, first) << n;
         // A value planted in the cache is what the second call answers: nothing was measured again.
         g_FontCache->SetCachedParam(font, n, first + 1000);
-        EXPECT_EQ(View().GetFontParam(Key(), n), first + 1000) << n;
+        EXPECT_EQ(View().GetText().GetFontParam(Key(), n), first + 1000) << n;
     }
     EXPECT_EQ(SelectedFont(View(), Key()), font);
 }
@@ -63,15 +63,15 @@ TEST_F(FontParamTest, ASecondCallOfTheCachedParametersIsAnsweredFromTheCache) {
 TEST_F(FontParamTest, ParametersLeaveTheFontRequestAsTheyFoundIt) {
     const CFontSpec before = m_state->m_fontRequest;
     for (int n = 0; n <= 49; ++n)
-        View().GetFontParam(Key(), n);
+        View().GetText().GetFontParam(Key(), n);
     EXPECT_TRUE(m_state->m_fontRequest == before);
 }
 
 TEST_F(FontParamTest, HiddenMarkersLeaveTheRealSpacesTheirWidths) {
-    const int32_t m = View().TextExtentW(Key(), u"M", 1);
-    const int32_t blank = View().TextExtentW(Key(), u" ", 1);
-    const int32_t quarterI = View().TextExtentW(Key(), u"i", 1) / 4;
-    const int32_t pilcrow = View().TextExtentW(Key(), u"\u00B6", 1);
+    const int32_t m = View().GetText().TextExtentW(Key(), u"M", 1);
+    const int32_t blank = View().GetText().TextExtentW(Key(), u" ", 1);
+    const int32_t quarterI = View().GetText().TextExtentW(Key(), u"i", 1) / 4;
+    const int32_t pilcrow = View().GetText().TextExtentW(Key(), u"\u00B6", 1);
     ASSERT_GT(m, 0);
     ASSERT_GT(pilcrow, 0);
     const struct {
@@ -84,11 +84,11 @@ TEST_F(FontParamTest, HiddenMarkersLeaveTheRealSpacesTheirWidths) {
     };
     for (const auto& c : cases) {
         bool shown = false;
-        m_state->m_displayFlags = CTesvikView::DISPLAY_NO_MARKERS;
-        EXPECT_EQ(View().GetSpaceWidth(Key(), c.kind, &shown), c.hidden) << c.kind;
+        m_state->m_displayFlags = CViewText::DISPLAY_NO_MARKERS;
+        EXPECT_EQ(View().GetText().GetSpaceWidth(Key(), c.kind, &shown), c.hidden) << c.kind;
         EXPECT_FALSE(shown);
         m_state->m_displayFlags = 0;
-        EXPECT_EQ(View().GetSpaceWidth(Key(), c.kind, &shown), c.shown) << c.kind;
+        EXPECT_EQ(View().GetText().GetSpaceWidth(Key(), c.kind, &shown), c.shown) << c.kind;
         EXPECT_TRUE(shown);
     }
 }
@@ -97,16 +97,16 @@ TEST_F(FontParamTest, WidthsOfATextAreTheSumOfItsCharacters) {
     const std::u16string text = u"affine x = 7, Wavy";
     int32_t sum = 0;
     for (char16_t c : text)
-        sum += View().CharExtent(Key(), c, false);
-    EXPECT_EQ(View().TextExtentW(Key(), text.data(), static_cast<int>(text.size())), sum);
+        sum += View().GetText().CharExtent(Key(), c, false);
+    EXPECT_EQ(View().GetText().TextExtentW(Key(), text.data(), static_cast<int>(text.size())), sum);
     // An 8-bit character is measured as the code page's character: 0x93 is a left double quotation mark.
-    EXPECT_EQ(View().CharExtent(Key(), 0x93, true), View().CharExtent(Key(), 0x201C, false));
+    EXPECT_EQ(View().GetText().CharExtent(Key(), 0x93, true), View().GetText().CharExtent(Key(), 0x201C, false));
 }
 
 TEST_F(FontParamTest, ZoomMakesTheFontSmallerOnTheDeviceButNotInLogicalUnits) {
-    const int32_t atHundred = View().TextExtentW(Key(), u"mmmm", 4);
+    const int32_t atHundred = View().GetText().TextExtentW(Key(), u"mmmm", 4);
     View().Mapping().SetMapping(Key(), 200, false, nullptr, 0, nullptr);
-    const int32_t atTwoHundred = View().TextExtentW(Key(), u"mmmm", 4);
+    const int32_t atTwoHundred = View().GetText().TextExtentW(Key(), u"mmmm", 4);
     // Twice the pixels for half the units per pixel: the logical width stays within rounding.
     EXPECT_NEAR(atTwoHundred, atHundred, 8);
 }
@@ -124,18 +124,18 @@ TEST_F(FontParamTest, TheCompositionFontIsTheCaretsFontAtTheZoom) {
 }
 
 TEST_F(FontParamTest, PoppingARequestThatDiffersMarksTheFontForRealising) {
-    View().SelectFont(Key());
+    View().GetText().SelectFont(Key());
     ASSERT_FALSE(m_state->m_fontDirty);
-    View().PushFontState(Key());
-    View().SetFont(Key(), nullptr, 1, -1, 0, -1, 0);
+    View().GetText().PushFontState(Key());
+    View().GetText().SetFont(Key(), nullptr, 1, -1, 0, -1, 0);
     EXPECT_TRUE(m_state->m_fontDirty);
-    View().SelectFont(Key());
-    View().PopFontState(Key());
+    View().GetText().SelectFont(Key());
+    View().GetText().PopFontState(Key());
     EXPECT_TRUE(m_state->m_fontDirty);
     EXPECT_EQ(m_state->m_fontRequest.m_italic, 0);
     // An empty stack pops nothing.
-    View().SelectFont(Key());
-    View().PopFontState(Key());
+    View().GetText().SelectFont(Key());
+    View().GetText().PopFontState(Key());
     EXPECT_FALSE(m_state->m_fontDirty);
 }
 
@@ -146,16 +146,16 @@ TEST_F(FontParamTest, GlyphExtentsFollowTheKeysOwnFaceAfterAnotherKeyMeasuredInA
     auto other = std::make_unique<CViewRenderState>();
     ASSERT_TRUE(View().AddRenderState(&otherKey, std::move(other)));
     View().Mapping().SetMapping(&otherKey, 100, false, nullptr, 0, nullptr);
-    View().SetFont(&otherKey, "Latin Modern Roman", 0, 400, 10, -1, 0);
+    View().GetText().SetFont(&otherKey, "Latin Modern Roman", 0, 400, 10, -1, 0);
     CGlyphChoice choice;
-    View().SetFontOfChar(Key(), u'x', -1, -1, true, choice);
-    const CGlyphMetrics mathX = View().GlyphMetrics(Key(), u'x', choice);
+    View().GetText().SetFontOfChar(Key(), u'x', -1, -1, true, choice);
+    const CGlyphMetrics mathX = View().GetText().GlyphMetrics(Key(), u'x', choice);
     CGlyphChoice otherChoice;
-    View().SetFontOfChar(&otherKey, u'x', -1, -1, false, otherChoice);
-    const CGlyphMetrics romanX = View().GlyphMetrics(&otherKey, u'x', otherChoice);
+    View().GetText().SetFontOfChar(&otherKey, u'x', -1, -1, false, otherChoice);
+    const CGlyphMetrics romanX = View().GetText().GlyphMetrics(&otherKey, u'x', otherChoice);
     // The two faces' tables differ for "x" (its italic correction), so the test tells them apart.
     ASSERT_NE(mathX.italic, romanX.italic);
-    const CGlyphMetrics again = View().GlyphMetrics(Key(), u'x', choice);
+    const CGlyphMetrics again = View().GetText().GlyphMetrics(Key(), u'x', choice);
     EXPECT_EQ(again.height, mathX.height);
     EXPECT_EQ(again.depth, mathX.depth);
     EXPECT_EQ(again.italic, mathX.italic);
@@ -176,7 +176,7 @@ TEST_F(FontParamTest, AContextLentForADrawingSelectsTheKeysFontAndGivesItBack) {
         lent.SetDpi(View().Mapping().GetObjectDC(Key())->GetDpiX(), View().Mapping().GetObjectDC(Key())->GetDpiY());
         View().BeginDrawing(Key(), &lent);
         View().Mapping().SetMapping(Key(), 100, false, nullptr, 0, nullptr);
-        View().DrawWideString(Key(), u"MMMM", 4, DevicePoint{20 * UNITS_PER_PIXEL, 100 * UNITS_PER_PIXEL});
+        View().GetText().DrawWideString(Key(), u"MMMM", 4, DevicePoint{20 * UNITS_PER_PIXEL, 100 * UNITS_PER_PIXEL});
         EXPECT_EQ(lent.GetFont(), font);
         View().EndDrawing(Key(), &lent);
         EXPECT_EQ(lent.GetFont(), nullptr) << "the lent context holds no font of the cache once given back";

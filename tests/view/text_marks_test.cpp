@@ -104,7 +104,7 @@ TEST(GlyphMarksTest, MarkClassesFollowTheCodeRanges) {
         {0x0342, COutputDevice::COMBINING_NONE},      {u'a', COutputDevice::COMBINING_NONE},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CTesvikView::MarkClass(c.code), c.markClass) << std::hex << int(c.code);
+        EXPECT_EQ(CViewText::MarkClass(c.code), c.markClass) << std::hex << int(c.code);
 }
 
 using MarksInViewTest = TextViewTest;
@@ -119,8 +119,8 @@ TEST_F(MarksInViewTest, EachMarkGoesWhereItsClassSays) {
     for (const auto& c : cases) {
         CMarkStack stack{baseHeight, baseDepth};
         CGlyphChoice choice;
-        const DevicePoint offset = View().PlaceMark(Key(), c.code, stack, 80, 0, 0, choice);
-        const CGlyphMetrics mark = View().GlyphMetrics(Key(), choice.glyph, choice);
+        const DevicePoint offset = View().GetText().PlaceMark(Key(), c.code, stack, 80, 0, 0, choice);
+        const CGlyphMetrics mark = View().GetText().GlyphMetrics(Key(), choice.glyph, choice);
         if (c.direction > 0) {
             // The bottom of the mark's ink clears the base.
             EXPECT_GE(offset.y - mark.depth, baseHeight) << std::hex << int(c.code);
@@ -136,17 +136,17 @@ TEST_F(MarksInViewTest, EachMarkGoesWhereItsClassSays) {
         }
     }
     // The dot below keeps two rules clear of what is below the base.
-    const int32_t rule = View().GetFontParam(Key(), 13);
+    const int32_t rule = View().GetText().GetFontParam(Key(), 13);
     CMarkStack dot{baseHeight, baseDepth};
     CGlyphChoice choice;
-    const DevicePoint dotOffset = View().PlaceMark(Key(), 0x0323, dot, 80, 0, 0, choice);
-    const CGlyphMetrics dotGlyph = View().GlyphMetrics(Key(), choice.glyph, choice);
+    const DevicePoint dotOffset = View().GetText().PlaceMark(Key(), 0x0323, dot, 80, 0, 0, choice);
+    const CGlyphMetrics dotGlyph = View().GetText().GlyphMetrics(Key(), choice.glyph, choice);
     EXPECT_EQ(-dotOffset.y, baseDepth + dotGlyph.height + 2 * rule);
 }
 
 TEST_F(MarksInViewTest, MarksDrawnOverALetterGoAboveAndBelowItsInk) {
     const DevicePoint at{1200, 1200};
-    View().DrawRun(Key(), u"o", 1, at, -1);
+    View().GetText().DrawRun(Key(), u"o", 1, at, -1);
     const Ink bare = FindInk(Drawn());
     ASSERT_GE(bare.top, 0);
     // 1 above, -1 below, 0 around: the glyphs of combining marks have no advance and their ink stands left of their
@@ -158,7 +158,7 @@ TEST_F(MarksInViewTest, MarksDrawnOverALetterGoAboveAndBelowItsInk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.run[1])));
         ClearImage();
-        View().DrawRun(Key(), c.run, 2, at, -1);
+        View().GetText().DrawRun(Key(), c.run, 2, at, -1);
         const Ink marked = FindInk(Drawn());
         if (c.direction > 0) {
             EXPECT_LT(marked.top, bare.top - 1);
@@ -181,13 +181,13 @@ TEST_F(MarksInViewTest, AMarkOverASlantedLetterGoesRightAsItsTopLeans) {
     const DevicePoint at{1200, 1200};
     for (const int italic : {0, 1}) {
         SCOPED_TRACE(italic);
-        View().SetFont(Key(), "Latin Modern Math", italic, 400, 40, -1, 0);
+        View().GetText().SetFont(Key(), "Latin Modern Math", italic, 400, 40, -1, 0);
         ClearImage();
-        View().DrawRun(Key(), u"l", 1, at, -1);
+        View().GetText().DrawRun(Key(), u"l", 1, at, -1);
         const Ink letter = FindInk(Drawn());
         ASSERT_GE(letter.top, 0);
         ClearImage();
-        View().DrawRun(Key(), u"l\u0304", 2, at, -1);
+        View().GetText().DrawRun(Key(), u"l\u0304", 2, at, -1);
         // The bar: the ink above the letter's.
         QImage above = Drawn().copy(0, 0, CLIENT_WIDTH, letter.top - 1);
         const Ink bar = FindInk(above);
@@ -205,9 +205,9 @@ TEST_F(MarksInViewTest, AMarkOverASlantedLetterGoesRightAsItsTopLeans) {
 
 TEST_F(MarksInViewTest, MeasuredMarksRaiseAndLowerTheRunsBox) {
     int32_t overhang = 0;
-    const CBox bare = View().MeasureRun(Key(), u"o", 1, 0, overhang);
-    const CBox above = View().MeasureRun(Key(), u"o\u0301", 2, 0, overhang);
-    const CBox below = View().MeasureRun(Key(), u"o\u0323", 2, 0, overhang);
+    const CBox bare = View().GetText().MeasureRun(Key(), u"o", 1, 0, overhang);
+    const CBox above = View().GetText().MeasureRun(Key(), u"o\u0301", 2, 0, overhang);
+    const CBox below = View().GetText().MeasureRun(Key(), u"o\u0323", 2, 0, overhang);
     EXPECT_GT(above.height, bare.height);
     EXPECT_EQ(above.depth, bare.depth);
     EXPECT_GT(below.depth, bare.depth);

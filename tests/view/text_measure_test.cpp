@@ -18,8 +18,9 @@ TEST_F(RunTest, PositionsInARunAreTheWidthsOfItsFirstCharacters) {
         int32_t previous = -1;
         for (int i = 0; i <= count; ++i) {
             int32_t overhang = 0;
-            const int32_t measured = i == 0 ? 0 : View().MeasureRun(Key(), run.data(), i, option, overhang).width;
-            const int32_t position = View().RunPositionOfIndex(Key(), run.data(), count, i, option);
+            const int32_t measured =
+                i == 0 ? 0 : View().GetText().MeasureRun(Key(), run.data(), i, option, overhang).width;
+            const int32_t position = View().GetText().RunPositionOfIndex(Key(), run.data(), count, i, option);
             EXPECT_EQ(position, measured) << "option " << option << " index " << i;
             EXPECT_GT(position, previous);
             previous = position;
@@ -32,14 +33,14 @@ TEST_F(RunTest, AHitInACharactersFirstHalfFindsItAndInItsSecondHalfTheNext) {
     const int count = static_cast<int>(run.size());
     for (int option : {TEXT_RUN, MATH_RUN})
         for (int i = 0; i < count; ++i) {
-            const int32_t start = View().RunPositionOfIndex(Key(), run.data(), count, i, option);
-            const int32_t end = View().RunPositionOfIndex(Key(), run.data(), count, i + 1, option);
+            const int32_t start = View().GetText().RunPositionOfIndex(Key(), run.data(), count, i, option);
+            const int32_t end = View().GetText().RunPositionOfIndex(Key(), run.data(), count, i + 1, option);
             const int32_t quarter = (end - start) / 4;
-            EXPECT_EQ(View().HitTestRun(Key(), run.data(), count, start + quarter, option), i) << i;
-            EXPECT_EQ(View().HitTestRun(Key(), run.data(), count, end - quarter, option), i + 1) << i;
-            EXPECT_EQ(View().HitTestRun(Key(), run.data(), count, start, option), i) << i;
+            EXPECT_EQ(View().GetText().HitTestRun(Key(), run.data(), count, start + quarter, option), i) << i;
+            EXPECT_EQ(View().GetText().HitTestRun(Key(), run.data(), count, end - quarter, option), i + 1) << i;
+            EXPECT_EQ(View().GetText().HitTestRun(Key(), run.data(), count, start, option), i) << i;
         }
-    EXPECT_EQ(View().HitTestRun(Key(), run.data(), count, 1000000, TEXT_RUN), count);
+    EXPECT_EQ(View().GetText().HitTestRun(Key(), run.data(), count, 1000000, TEXT_RUN), count);
 }
 
 TEST_F(RunTest, ADrawnRunEndsWhereItsMeasuredWidthEnds) {
@@ -50,8 +51,8 @@ TEST_F(RunTest, ADrawnRunEndsWhereItsMeasuredWidthEnds) {
     for (int option : {TEXT_RUN, MATH_RUN}) {
         ClearImage();
         int32_t overhang = 0;
-        const int32_t width = View().MeasureRun(Key(), run.data(), count, option, overhang).width;
-        View().DrawRun(Key(), run.data(), count, at, option);
+        const int32_t width = View().GetText().MeasureRun(Key(), run.data(), count, option, overhang).width;
+        View().GetText().DrawRun(Key(), run.data(), count, at, option);
         const Ink ink = FindInk(Drawn());
         const DevicePoint end = ToDevice(DevicePoint{at.x + width, at.y});
         EXPECT_NEAR(ink.right, end.x, 2) << option;
@@ -64,9 +65,9 @@ TEST_F(RunTest, AMathRunReportsTheItalicCorrectionOfItsLastCharacter) {
     int32_t seven = 0;
     int32_t one = 0;
     int32_t sevenAfterOne = 0;
-    View().MeasureRun(Key(), u"7", 1, MATH_RUN, seven);
-    View().MeasureRun(Key(), u"71", 2, MATH_RUN, one);
-    View().MeasureRun(Key(), u"17", 2, MATH_RUN, sevenAfterOne);
+    View().GetText().MeasureRun(Key(), u"7", 1, MATH_RUN, seven);
+    View().GetText().MeasureRun(Key(), u"71", 2, MATH_RUN, one);
+    View().GetText().MeasureRun(Key(), u"17", 2, MATH_RUN, sevenAfterOne);
     EXPECT_GT(seven, 0);
     EXPECT_EQ(one, 0);
     EXPECT_EQ(sevenAfterOne, seven);
@@ -76,7 +77,7 @@ TEST_F(RunTest, ALetterAppearsAtTheXItIsDrawnAt) {
     for (int32_t x : {0, 1200, 6000, 6006}) {
         ClearImage();
         const DevicePoint at{x, 1200};
-        View().DrawRun(Key(), u"H", 1, at, TEXT_RUN);
+        View().GetText().DrawRun(Key(), u"H", 1, at, TEXT_RUN);
         const Ink ink = FindInk(Drawn());
         ASSERT_GE(ink.left, 0) << x;
         EXPECT_NEAR(ink.left, ToDevice(at).x, 2) << x;
@@ -86,55 +87,55 @@ TEST_F(RunTest, ALetterAppearsAtTheXItIsDrawnAt) {
 }
 
 TEST_F(RunTest, TheNullDelimiterIsNeitherMeasuredNorDrawnWhenHidden) {
-    m_state->m_displayFlags = CTesvikView::DISPLAY_NO_NULL_DELIMITER;
+    m_state->m_displayFlags = CViewText::DISPLAY_NO_NULL_DELIMITER;
     const CBox requested{300, 200, 0};
-    EXPECT_EQ(View().MeasureWideText(Key(), u"\uE08B", 1, 0, &requested).height, requested.height);
-    EXPECT_EQ(View().MeasureWideText(Key(), u"\uE08B", 1, 0, &requested).width, 0);
+    EXPECT_EQ(View().GetText().MeasureWideText(Key(), u"\uE08B", 1, 0, &requested).height, requested.height);
+    EXPECT_EQ(View().GetText().MeasureWideText(Key(), u"\uE08B", 1, 0, &requested).width, 0);
     const QImage before = Drawn();
-    View().DrawText(Key(), u"\uE08B", 1, DevicePoint{1200, 1200}, 300, 100);
+    View().GetText().DrawText(Key(), u"\uE08B", 1, DevicePoint{1200, 1200}, 300, 100);
     EXPECT_EQ(Drawn(), before);
 }
 
 TEST_F(RunTest, ASmallExtensibleParenthesisMeasuresAsItsFontGlyph) {
     // The glyph of the left parenthesis in the symbol face, as a character of its own.
-    const CBox glyph = View().MeasureWideText(Key(), u"(", 1, 0, nullptr);
+    const CBox glyph = View().GetText().MeasureWideText(Key(), u"(", 1, 0, nullptr);
     const int32_t half = (glyph.height + glyph.depth + 1) / 2;
     const CBox small{20, 20, 0};
-    const CBox measured = View().MeasureWideText(Key(), u"\uE080", 1, 0, &small);
+    const CBox measured = View().GetText().MeasureWideText(Key(), u"\uE080", 1, 0, &small);
     EXPECT_EQ(measured.height, half);
     EXPECT_EQ(measured.depth, half);
     EXPECT_EQ(measured.width, glyph.width);
-    EXPECT_EQ(View().MeasureWideText(Key(), u"\uE080", 1, 0, nullptr).height, half);
+    EXPECT_EQ(View().GetText().MeasureWideText(Key(), u"\uE080", 1, 0, nullptr).height, half);
     // A tall one is the symbol painter's: it covers the extent asked for.
     const CBox tall{2000, 2000, 0};
-    const CBox built = View().MeasureWideText(Key(), u"\uE080", 1, 0, &tall);
+    const CBox built = View().GetText().MeasureWideText(Key(), u"\uE080", 1, 0, &tall);
     EXPECT_GE(built.height, tall.height);
     EXPECT_GE(built.depth, tall.depth);
 }
 
 TEST_F(RunTest, NarrowTextMeasuresAsItsDrawnCharacters) {
     const char text[] = "\x93quoted\x94";
-    const CBox box = View().MeasureNarrowText(Key(), text, 8);
-    EXPECT_EQ(box.width, View().TextExtentW(Key(), u"\u201Cquoted\u201D", 8));
-    EXPECT_EQ(View().MeasureNarrowText(Key(), text, 0).width, 0);
-    EXPECT_EQ(View().MeasureNarrowText(Key(), nullptr, 3).width, 0);
+    const CBox box = View().GetText().MeasureNarrowText(Key(), text, 8);
+    EXPECT_EQ(box.width, View().GetText().TextExtentW(Key(), u"\u201Cquoted\u201D", 8));
+    EXPECT_EQ(View().GetText().MeasureNarrowText(Key(), text, 0).width, 0);
+    EXPECT_EQ(View().GetText().MeasureNarrowText(Key(), nullptr, 3).width, 0);
 }
 
 TEST_F(RunTest, ObjectTextsArePaddedAndGetTwoRulesAboveAndBelow) {
-    const int32_t twoRules = 2 * View().GetFontParam(Key(), 13);
-    const CBox padded = View().MeasureNarrowText(Key(), " ref ", 5);
-    const CBox plain = View().MeasureObjectText(Key(), "ref", 3, nullptr, 2, 0);
+    const int32_t twoRules = 2 * View().GetText().GetFontParam(Key(), 13);
+    const CBox padded = View().GetText().MeasureNarrowText(Key(), " ref ", 5);
+    const CBox plain = View().GetText().MeasureObjectText(Key(), "ref", 3, nullptr, 2, 0);
     EXPECT_EQ(plain.width, padded.width);
     EXPECT_EQ(plain.height, padded.height + twoRules);
     EXPECT_EQ(plain.depth, padded.depth + twoRules);
     // Around an inner box the width is the box's, in mode 4 with the text's added.
     const CBox inner{1000, 500, 3000};
-    EXPECT_EQ(View().MeasureObjectText(Key(), "ref", 3, &inner, 4, 0).width, 3000);
-    EXPECT_EQ(View().MeasureObjectText(Key(), "ref", 3, &inner, 4, 4).width, 3000 + padded.width);
-    EXPECT_EQ(View().MeasureObjectText(Key(), "ref", 3, &inner, 4, 0).height, 1000 + twoRules);
+    EXPECT_EQ(View().GetText().MeasureObjectText(Key(), "ref", 3, &inner, 4, 0).width, 3000);
+    EXPECT_EQ(View().GetText().MeasureObjectText(Key(), "ref", 3, &inner, 4, 4).width, 3000 + padded.width);
+    EXPECT_EQ(View().GetText().MeasureObjectText(Key(), "ref", 3, &inner, 4, 0).height, 1000 + twoRules);
     // A display flag that hides the caption leaves a box of twice the rules.
     m_state->m_displayFlags = 0x800;
-    const CBox hidden = View().MeasureObjectText(Key(), "ref", 3, nullptr, 2, 0);
+    const CBox hidden = View().GetText().MeasureObjectText(Key(), "ref", 3, nullptr, 2, 0);
     EXPECT_EQ(hidden.width, 0);
     EXPECT_EQ(hidden.height, twoRules);
 }
@@ -155,21 +156,21 @@ TEST_F(ColourTest, ColoursPassTheGreyAndBlackModes) {
     };
     for (const auto& c : cases) {
         m_state->m_colourMode = c.mode;
-        EXPECT_EQ(View().ConvertFillColour(Key(), red), c.fill) << c.mode;
-        EXPECT_EQ(View().ConvertLineColour(Key(), red), c.line) << c.mode;
+        EXPECT_EQ(View().GetText().ConvertFillColour(Key(), red), c.fill) << c.mode;
+        EXPECT_EQ(View().GetText().ConvertLineColour(Key(), red), c.line) << c.mode;
     }
     // No colour passes unchanged.
-    EXPECT_EQ(View().ConvertFillColour(Key(), int32_t(0x80000000)), int32_t(0x80000000));
+    EXPECT_EQ(View().GetText().ConvertFillColour(Key(), int32_t(0x80000000)), int32_t(0x80000000));
 }
 
 TEST_F(ColourTest, BlackTextModeDrawsTextBlack) {
-    m_state->m_displayFlags = CTesvikView::DISPLAY_BLACK_TEXT;
-    View().SetTextColour(Key(), 0x0000FF);
+    m_state->m_displayFlags = CViewText::DISPLAY_BLACK_TEXT;
+    View().GetText().SetTextColour(Key(), 0x0000FF);
     EXPECT_EQ(m_state->m_textColour, 0);
     m_state->m_displayFlags = 0;
-    View().SetTextColour(Key(), 0x0000FF);
+    View().GetText().SetTextColour(Key(), 0x0000FF);
     EXPECT_EQ(m_state->m_textColour, 0x0000FF);
-    View().DrawRun(Key(), u"H", 1, DevicePoint{1200, 1200}, TEXT_RUN);
+    View().GetText().DrawRun(Key(), u"H", 1, DevicePoint{1200, 1200}, TEXT_RUN);
     const QImage image = Drawn();
     const Ink ink = FindInk(image);
     ASSERT_GE(ink.left, 0);
@@ -200,7 +201,7 @@ TEST(LetterSpacingTest, LettersTakeTheirShareOfTheAdjustment) {
     };
     for (const auto& c : cases) {
         int value = 99;
-        EXPECT_EQ(CTesvikView::LetterSpacingAdjust(c.letter, c.size, c.factor, value), c.answer) << char(c.letter);
+        EXPECT_EQ(CViewText::LetterSpacingAdjust(c.letter, c.size, c.factor, value), c.answer) << char(c.letter);
         EXPECT_EQ(value, c.value) << char(c.letter) << c.size << " " << c.factor;
     }
 }

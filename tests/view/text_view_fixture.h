@@ -7,6 +7,7 @@
 #include "platform/fonts/font_cache.h"
 #include "support/fake_document.h"
 #include "view/tesvik_view.h"
+#include "view/view_text.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,7 +47,7 @@ public:
         ASSERT_EQ(m_view->Mapping().GetUnitsPerPixel(Key()), UNITS_PER_PIXEL);
         // The editor's area: the whole client, its height as a negative y.
         m_state->SetOrigin(Key(), DevicePoint{CLIENT_WIDTH * UNITS_PER_PIXEL, -CLIENT_HEIGHT * UNITS_PER_PIXEL}, true);
-        m_view->SetFont(Key(), "Latin Modern Math", 0, 400, 10, -1, 0);
+        m_view->GetText().SetFont(Key(), "Latin Modern Math", 0, 400, 10, -1, 0);
         ClearImage();
     }
     void TearDown() override {

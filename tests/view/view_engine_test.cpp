@@ -58,7 +58,7 @@ TEST_F(ViewEngineTest, ResizeInvalidatesOnlyWhenTheAreaChanges) {
     m_view->resize(m_view->width() + 24, m_view->height());
     EXPECT_TRUE(m_view->HasPaintPending());
     const ViewRect client = m_view->GetClientRect();
-    EXPECT_EQ(m_view->GetInvalidRegion(), QRegion(0, 0, client.right, client.bottom));
+    EXPECT_EQ(m_view->GetPainter().GetInvalidRegion(), QRegion(0, 0, client.right, client.bottom));
     EXPECT_EQ(m_view->Mapping().GetAreaWidth(ViewKey()), client.right * 12);
 }
 

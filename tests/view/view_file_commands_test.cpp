@@ -27,6 +27,7 @@
 #include "platform/picture_filters/qt_picture.h"
 #include "storage/doc_content.h"
 #include "view/menu_command_set.h"
+#include "view/view_pictures.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -165,11 +166,12 @@ TEST_F(FileCommandsViewTest, CopyAsPictureGivesAnSvgDrawingAndAPngOfTheSelection
     const bool modified = m_content->IsModified(Editor());
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("kept"));
-    m_view->OnCopyPicture();
+    m_view->GetPictures().OnCopyPicture();
     EXPECT_EQ(clipboard->text(), QStringLiteral("kept")) << "no selection, no picture";
 
     SelectFromStart(10);
-    const std::unique_ptr<CViewPicture> picture = m_view->CopySelectionAsPicture(CTesvikView::GetPictureFormat(), {});
+    const std::unique_ptr<CViewPicture> picture =
+        m_view->GetPictures().CopySelectionAsPicture(CViewPictures::GetPictureFormat(), {});
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->kind, CViewPicture::KIND_ENHANCED);
     const QSizeF millimetres = SvgMillimetres(picture->svg);
@@ -181,7 +183,7 @@ TEST_F(FileCommandsViewTest, CopyAsPictureGivesAnSvgDrawingAndAPngOfTheSelection
     EXPECT_GT(picture->pixels.height(), 8);
     EXPECT_LT(picture->pixels.height(), 60);
 
-    m_view->OnCopyPicture();
+    m_view->GetPictures().OnCopyPicture();
     const QMimeData* data = clipboard->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
@@ -206,10 +208,11 @@ TEST_F(FileCommandsViewTest, CopyAsPictureGivesAnSvgDrawingAndAPngOfTheSelection
 // A drawing that cannot be written to its file is reported, and there is no picture.
 TEST_F(FileCommandsViewTest, APictureThatCannotBeWrittenIsReported) {
     SelectFromStart(5);
-    EXPECT_EQ(m_view->CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, Path("missing/a.svg").c_str()), nullptr);
+    EXPECT_EQ(m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, Path("missing/a.svg").c_str()),
+              nullptr);
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{ResString(MSG_PICTURE_NOT_CREATED).GetString()});
     const std::unique_ptr<CViewPicture> written =
-        m_view->CopySelectionAsPicture(CViewPicture::KIND_METAFILE, Path("a.svg").c_str());
+        m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_METAFILE, Path("a.svg").c_str());
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->mappingMode, CViewPicture::MAPPING_ANISOTROPIC);
     EXPECT_EQ(QByteArray::fromStdString(ReadWhole(Path("a.svg"))), written->svg);
@@ -518,7 +521,8 @@ TEST_F(PictureFilesViewTest, AFrameOfAnotherProgramsFileOpensItWithItsProgram) {
 // cannot write is not offered: its extension is refused with a message, nothing written, nothing remembered.
 TEST_F(PictureFilesViewTest, ExportPictureWritesTheSelectionByTheFilterKind) {
     SelectFromStart(5);
-    const std::unique_ptr<CViewPicture> drawing = m_view->CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
+    const std::unique_ptr<CViewPicture> drawing =
+        m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
     ASSERT_NE(drawing, nullptr);
     struct Case {
         const char* file;
@@ -633,7 +637,8 @@ TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     EXPECT_EQ(m_manager->GetExportSourceForm(*exports.FindById(id)), CPictureFilter::EXPORT_HELD);
 
     SelectFromStart(10);
-    const std::unique_ptr<CViewPicture> bitmap = m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {});
+    const std::unique_ptr<CViewPicture> bitmap =
+        m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_HELD, {});
     ASSERT_NE(bitmap, nullptr);
     EXPECT_TRUE(bitmap->svg.isEmpty());
     EXPECT_GT(InkOf(bitmap->bitmap), 40);
@@ -645,7 +650,8 @@ TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), bitmap->bitmap.convertToFormat(QImage::Format_RGB32));
 
     // As PDF, the selection's drawing is a page of its extent, read back through Poppler with the words' ink.
-    const std::unique_ptr<CViewPicture> drawing = m_view->CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
+    const std::unique_ptr<CViewPicture> drawing =
+        m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_ENHANCED, {});
     ASSERT_NE(drawing, nullptr);
     SetModalAnswerer(ChoosePaths({Path("out/selection.pdf")}));
     m_view->OnExportPicture();
@@ -674,8 +680,8 @@ TEST_F(PictureFilesViewTest, TheProgramsFilterListsReadAndWriteQtsImages) {
 // Without a graphics manager there is no bitmap picture.
 TEST_F(FileCommandsViewTest, ABitmapPictureNeedsTheGraphicsManager) {
     SelectFromStart(5);
-    EXPECT_EQ(m_view->CopySelectionAsPicture(CViewPicture::KIND_HELD, {}), nullptr);
-    EXPECT_EQ(m_view->CopySelectionAsPicture(CViewPicture::KIND_BITMAP, {}), nullptr);
+    EXPECT_EQ(m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_HELD, {}), nullptr);
+    EXPECT_EQ(m_view->GetPictures().CopySelectionAsPicture(CViewPicture::KIND_BITMAP, {}), nullptr);
     EXPECT_TRUE(ShownTexts().empty());
 }
 

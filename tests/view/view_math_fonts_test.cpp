@@ -1,6 +1,7 @@
 #include "view_engine_fixture.h"
 
 #include "view/view_output_device.h"
+#include "view/view_text.h"
 
 #include <QColor>
 #include <QImage>
@@ -27,8 +28,8 @@ protected:
             return {};
         dc->End();
         const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
-        view.SetFont(key, face, 0, 400, 10, -1, 0);
-        view.DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
+        view.GetText().SetFont(key, face, 0, 400, 10, -1, 0);
+        view.GetText().DrawRun(key, &character, 1, dc->DPtoLP(DevicePoint{40, 80}), option);
         view.Mapping().GetObjectDC(key)->End();
         return view.GetBackingImage().copy();
     }
@@ -40,7 +41,7 @@ protected:
             return {};
         dc->End();
         const_cast<QImage&>(view.GetBackingImage()).fill(Qt::white);
-        view.SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        view.GetText().SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
         CViewOutputDevice device(view);
         device.DrawUnits(key, 0, units.data(), static_cast<int>(units.size()), dc->DPtoLP(DevicePoint{40, 80}), option);
         view.Mapping().GetObjectDC(key)->End();
@@ -92,7 +93,7 @@ TEST_F(MathFontsViewTest, MathLettersLeanAndDigitsUppercaseGreekAndFunctionNames
     for (const char* round : {"the first view", "a view made after the first was closed"}) {
         SCOPED_TRACE(round);
         auto view = MakeView();
-        ASSERT_GT(view->GetStyleDefault(CTesvikView::STYLE_LETTER_ITALIC), 0);
+        ASSERT_GT(view->GetText().GetStyleDefault(CViewText::STYLE_LETTER_ITALIC), 0);
         for (const auto& each : cases) {
             SCOPED_TRACE(std::to_string(int(each.character)) + " option " + std::to_string(each.option));
             const QImage drawn = DrawnAlone(*view, each.character, each.option);
@@ -124,8 +125,8 @@ TEST_F(MathFontsViewTest, MathLettersTheMathFaceLacksDrawInTheFallbackFace) {
                 if (QColor(drawn.pixel(x, y)).lightness() < 128)
                     right = std::max(right, x);
         int32_t overhang = 0;
-        view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
-        const CBox box = view->MeasureRun(key, &letter, 1, kMathRun, overhang);
+        view->GetText().SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        const CBox box = view->GetText().MeasureRun(key, &letter, 1, kMathRun, overhang);
         const int measuredRight = 40 +
                                   view->Mapping().GetObjectDC(key)->LPtoDP(DevicePoint{box.width + overhang, 0}).x -
                                   view->Mapping().GetObjectDC(key)->LPtoDP(DevicePoint{0, 0}).x;
@@ -171,9 +172,9 @@ TEST_F(MathFontsViewTest, ALetterUnderAMarkIsDrawnInTheItalicItWasMeasuredIn) {
         // The run's drawing at the same place.
         view->Mapping().GetObjectDC(key)->End();
         const_cast<QImage&>(view->GetBackingImage()).fill(Qt::white);
-        view->SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
-        view->DrawRun(key, units.data(), static_cast<int>(units.size()),
-                      view->Mapping().GetObjectDC(key)->DPtoLP(DevicePoint{40, 80}), kMathRun);
+        view->GetText().SetFont(key, "Latin Modern Math", 0, 400, 10, -1, 0);
+        view->GetText().DrawRun(key, units.data(), static_cast<int>(units.size()),
+                                view->Mapping().GetObjectDC(key)->DPtoLP(DevicePoint{40, 80}), kMathRun);
         view->Mapping().GetObjectDC(key)->End();
         EXPECT_EQ(drawn, view->GetBackingImage());
         EXPECT_NE(drawn, DrawnAsSpecialCharacter(*view, units, kTextRun));

@@ -41,7 +41,7 @@ TEST_F(ViewPaintingTest, BusyPaintIsCollectedAndRepaintedLater) {
 
     g_MessageService->BeginBusy(CMessageService::BUSY_UPDATES);
     m_view->OnDraw(ViewRect{10, 10, 100, 60});
-    EXPECT_EQ(m_view->GetPendingArea(), (ViewRect{10, 10, 100, 60}));
+    EXPECT_EQ(m_view->GetPainter().GetPendingArea(), (ViewRect{10, 10, 100, 60}));
     ASSERT_EQ(m_recording->m_posted.size(), 1u);
     EXPECT_EQ(m_recording->m_posted[0].code, CTesvikView::CODE_REPAINT_PENDING);
     EXPECT_EQ(m_recording->m_posted[0].mode, CViewServices::POST_UPDATE);
@@ -49,13 +49,13 @@ TEST_F(ViewPaintingTest, BusyPaintIsCollectedAndRepaintedLater) {
     m_view->OnDraw(ViewRect{20, 20, 50, 50});
     EXPECT_EQ(m_recording->m_posted.size(), 1u);
     m_view->OnDraw(ViewRect{90, 50, 150, 120});
-    EXPECT_EQ(m_view->GetPendingArea(), (ViewRect{10, 10, 150, 120}));
+    EXPECT_EQ(m_view->GetPainter().GetPendingArea(), (ViewRect{10, 10, 150, 120}));
     EXPECT_EQ(m_recording->m_posted.size(), 2u);
     EXPECT_EQ(m_view->GetBackingImage(), before);
 
     g_MessageService->EndBusy(CMessageService::BUSY_UPDATES);
     QCoreApplication::sendPostedEvents(m_view.get());
-    EXPECT_TRUE(m_view->GetPendingArea().IsEmpty());
+    EXPECT_TRUE(m_view->GetPainter().GetPendingArea().IsEmpty());
     EXPECT_TRUE(m_view->HasPaintPending());
     // The collected area was erased for its repaint; what lay outside it was not.
     EXPECT_EQ(Pixel(30, 30), CViewDeviceContext::ToQColor(m_view->GetScreenBackground()));
@@ -75,7 +75,7 @@ TEST_F(ViewPaintingTest, APaintWhileTheMainFrameHoldsDrawingIsCollected) {
     EXPECT_FALSE(view->CanDrawNow());
     const QImage before = view->GetBackingImage().copy();
     view->OnDraw(ViewRect{10, 10, 100, 60});
-    EXPECT_EQ(view->GetPendingArea(), (ViewRect{10, 10, 100, 60}));
+    EXPECT_EQ(view->GetPainter().GetPendingArea(), (ViewRect{10, 10, 100, 60}));
     EXPECT_TRUE(view->m_posted.empty());
     EXPECT_EQ(view->GetBackingImage(), before);
     frame.EnableRedraw(true);

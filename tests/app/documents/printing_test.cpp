@@ -9,6 +9,7 @@
 #include "view/document_view_factory.h"
 #include "view/print_job.h"
 #include "view/print_preview.h"
+#include "view/view_printing.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -80,7 +81,7 @@ protected:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(path));
-        return view.PrintDocument(printer, direct);
+        return view.GetPrinting().PrintDocument(printer, direct);
     }
     // The words of the PDF's pages, in the order the pages give them, and the pages without any.
     static std::vector<std::string> PdfWords(const std::string& path, int pages, int& emptyPages) {
@@ -138,7 +139,7 @@ TEST_F(PrintingTest, ThePreviewPlacesScriptsAtTheDistanceTheScreenDoes) {
         QCoreApplication::processEvents();
         const double screen =
             ScriptOffsetInPoints(view->GetBackingImage(), view->logicalDpiX() * CViewScrolling::MAX_ZOOM / 100.0);
-        view->OnFilePrintPreview();
+        view->GetPrinting().OnFilePrintPreview();
         CPrintPreview* preview = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
@@ -243,7 +244,7 @@ TEST_F(PrintingTest, ThePrintDialogStartsAtThePageStylesFirstPage) {
         return int{QDialog::Accepted};
     });
     QPrinter printer(QPrinter::HighResolution);
-    EXPECT_EQ(ViewOf(*document)->PrintDocument(printer, false), 1);
+    EXPECT_EQ(ViewOf(*document)->GetPrinting().PrintDocument(printer, false), 1);
     EXPECT_EQ(minimum, 3);
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(CopiesLeft(), 0);
@@ -279,7 +280,7 @@ TEST_F(PrintingTest, JobsStartOnTheFirstPageOrForTwoPagesOnThePageBesideIt) {
         // The dialog's maximum follows the driver's pages after each page.
         for (int page = info.minPage; page < info.minPage + 2; ++page) {
             info.currentPage = page;
-            view->PreparePrintContext(dc, info, job.get());
+            view->GetPrinting().PreparePrintContext(dc, info, job.get());
             ASSERT_TRUE(info.continuePrinting) << page << " " << c.pagesShown << " " << job->driver->GetLastPage();
             view->PrintPage(*job, info, image.size(), QMargins());
             EXPECT_EQ(info.maxPage, job->driver->GetLastPage());
@@ -300,7 +301,7 @@ TEST_F(PrintingTest, ADocumentThatMayNotBeCopiedIsNeitherPrintedNorPreviewed) {
     EXPECT_EQ(PrintToPdf(*view, Path("docs/direct.pdf"), true), 0);
     EXPECT_EQ(PrintToPdf(*view, Path("docs/dialog.pdf"), false), 0);
     EXPECT_FALSE(std::filesystem::exists(Path("docs/direct.pdf")));
-    view->OnFilePrintPreview();
+    view->GetPrinting().OnFilePrintPreview();
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(dynamic_cast<CPrintPreview*>(window), nullptr);
 }
@@ -317,7 +318,7 @@ TEST_F(PrintingTest, ThePreviewStepsThroughThePagesWithTheirLabelsAndLeavesTheDo
     CTesvikDoc* document = OpenWords(80);
     ASSERT_NE(document, nullptr);
     CTesvikView* view = ViewOf(*document);
-    view->OnFilePrintPreview();
+    view->GetPrinting().OnFilePrintPreview();
     CPrintPreview* preview = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* found = dynamic_cast<CPrintPreview*>(window))
@@ -350,7 +351,7 @@ TEST_F(PrintingTest, TwoPagesFromTheFirstPageShowItBesideTheNextUnlessPagesFaceE
     CPageStyle& style = *document->GetPageSetup();
     for (bool mirrored : {false, true}) {
         style.m_mirrored = mirrored;
-        ViewOf(*document)->OnFilePrintPreview();
+        ViewOf(*document)->GetPrinting().OnFilePrintPreview();
         CPrintPreview* preview = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = dynamic_cast<CPrintPreview*>(window); found && found->isVisible())
@@ -377,7 +378,7 @@ TEST_F(PrintingTest, ThePreviewsLabelsAreThePagesLabelsInTheStylesNumbering) {
     CTesvikDoc* document = OpenWords(80);
     ASSERT_NE(document, nullptr);
     document->GetPageSetup()->SetNumbering("roman");
-    ViewOf(*document)->OnFilePrintPreview();
+    ViewOf(*document)->GetPrinting().OnFilePrintPreview();
     CPrintPreview* preview = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* found = dynamic_cast<CPrintPreview*>(window))

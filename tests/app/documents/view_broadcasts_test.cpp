@@ -86,13 +86,13 @@ TEST_F(ViewBroadcastsTest, ViewsHeldByTheFrameDrawWhatTheyKeptWhenItLetsGo) {
     for (size_t i = 0; i < m_views.size(); ++i) {
         m_views[i]->InvalidateAll();
         m_views[i]->repaint();
-        EXPECT_FALSE(m_views[i]->GetPendingArea().IsEmpty()) << i;
+        EXPECT_FALSE(m_views[i]->GetPainter().GetPendingArea().IsEmpty()) << i;
         EXPECT_NE(Image(m_views[i]), drawn[i]) << i << " is erased, not drawn";
     }
     EXPECT_FALSE(frame->EnableRedraw(true));
     QCoreApplication::processEvents();
     for (size_t i = 0; i < m_views.size(); ++i) {
-        EXPECT_TRUE(m_views[i]->GetPendingArea().IsEmpty()) << i;
+        EXPECT_TRUE(m_views[i]->GetPainter().GetPendingArea().IsEmpty()) << i;
         EXPECT_EQ(Image(m_views[i]), drawn[i]) << i;
     }
     EXPECT_FALSE(m_app->RepaintPendingInViews(false)) << "nothing is left kept";

@@ -218,7 +218,8 @@ TEST_F(ViewCommandsTest, DisplayOptionsReachTheEditorAndRepaintWhileTheProgramIs
     g_MessageService->BeginBusy(CMessageService::BUSY_BOTH);
     EXPECT_TRUE(m_app->GetCommandRoute().Execute(6538));
     const QRect client = view->GetBackingImage().rect();
-    EXPECT_TRUE(view->GetInvalidRegion().contains(client.center())) << "the whole window is to be drawn again";
+    EXPECT_TRUE(view->GetPainter().GetInvalidRegion().contains(client.center()))
+        << "the whole window is to be drawn again";
     g_MessageService->EndBusy(CMessageService::BUSY_BOTH);
 }
 
