@@ -72,7 +72,7 @@ function(tesvik_add_header_check name folder target)
     # One unit per header, never merged: a merged unit would see the headers included before it. The units only have
     # to compile, as the sources' check does (tesvik_add_source_check).
     if(TESVIK_PRELUDE_HEADERS)
-        set(launcher ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/prelude_compile.py --syntax-only)
+        set(launcher ${TESVIK_PRELUDE_LAUNCHER} --syntax-only)
     else()
         set(launcher ${PROJECT_SOURCE_DIR}/scripts/syntax_only.sh)
     endif()

@@ -133,11 +133,14 @@ def write_atomically(path, data):
     os.replace(temporary, path)
 
 
-def precompiled(compiler, flags, folder, key, prelude):
-    """The prelude precompiled for these flags, made under a lock by the first compile that needs it."""
+def precompiled(compiler, flags, folder, key, prelude, stale=None):
+    """The prelude precompiled for these flags, made under a lock by the first compile that needs it; made again when
+    it is still the one found stale (modified time `stale`): a header in it changed since."""
     pch = os.path.join(folder, f"{key}-{prelude}.pch")
     with open(pch + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
+        if stale is not None and os.path.exists(pch) and os.path.getmtime(pch) == stale:
+            os.remove(pch)
         if not os.path.exists(pch):
             header = os.path.join(folder, f"{key}-{prelude}.h")
             headers = dict(PRELUDES)[prelude]
@@ -148,6 +151,11 @@ def precompiled(compiler, flags, folder, key, prelude):
                 return None
             os.replace(temporary, pch)
     return pch
+
+
+def compile_over(compiler, pch, arguments, syntax_only):
+    command = [compiler, "-include-pch", pch] + arguments + (["-fsyntax-only"] if syntax_only else [])
+    return subprocess.run(command, capture_output=True)
 
 
 def compile_alone(compiler, arguments, syntax_only):
@@ -176,11 +184,11 @@ def main():
                        if reached is not None and headers and all(h in reached for h in headers)), None)
         pch = precompiled(compiler, flags, folder, key, chosen) if chosen else None
         if pch:
-            command = [compiler, "-include-pch", pch] + arguments
-            if syntax_only:
-                command.append("-fsyntax-only")
-            over_prelude = subprocess.run(command, capture_output=True)
-            if over_prelude.returncode == 0:
+            over_prelude = compile_over(compiler, pch, arguments, syntax_only)
+            if over_prelude.returncode != 0 and re.search(rb"precompiled|PCH file", over_prelude.stderr):
+                pch = precompiled(compiler, flags, folder, key, chosen, stale=os.path.getmtime(pch))
+                over_prelude = compile_over(compiler, pch, arguments, syntax_only) if pch else over_prelude
+            if pch and over_prelude.returncode == 0:
                 sys.stdout.buffer.write(over_prelude.stdout)
                 sys.stderr.buffer.write(over_prelude.stderr)
                 status = 0
