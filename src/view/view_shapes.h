@@ -3,6 +3,7 @@
 #include "document/objects/device_types.h"
 #include "document/objects/output_device.h"
 #include "document/objects/render_state.h"
+#include "view/view_device_context.h"
 
 #include <QPen>
 #include <cstdint>

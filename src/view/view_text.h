@@ -5,6 +5,7 @@
 #include "document/objects/output_device.h"
 #include "view/device_font.h"
 #include "view/glyph_marks.h"
+#include "view/view_device_context.h"
 
 #include <cstdint>
 #include <utility>
