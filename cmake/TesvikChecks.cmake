@@ -16,8 +16,8 @@
 # A build without merged units compiles every source alone already: there the build itself is the sources' check.
 # Its sources get the same first header included before them, and `check_sources` is empty. A full compile of a
 # source costs about a sixth more than its syntax-only check, far less than a second build of it; CI's sanitizer
-# build is made this way (Makefile), over the precompiled outside headers each source includes itself
-# (TESVIK_PRELUDE_HEADERS): a source's first header then comes after them, so `check_headers` proves every header.
+# build is made this way (Makefile), over the precompiled outside headers each source's first header includes itself
+# (TESVIK_PRELUDE_HEADERS, scripts/prelude_compile.py), which proves that header as well as no prelude would.
 add_custom_target(check_headers)
 add_custom_target(check_sources)
 
@@ -63,6 +63,8 @@ function(tesvik_add_header_check name folder target)
         get_filename_component(stem ${header} NAME_WE)
         set(unit ${PROJECT_BINARY_DIR}/check_headers/${name}/${stem}.cpp)
         file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
+        # Included first as a source's first header is, so that a prelude is chosen by what the header reaches.
+        set_property(SOURCE ${unit} APPEND PROPERTY COMPILE_OPTIONS "-include;${header}")
         list(APPEND units ${unit})
     endforeach()
     if(NOT units)
@@ -110,7 +112,7 @@ function(tesvik_add_source_checks directory)
         get_target_property(unity ${target} UNITY_BUILD)
         if(unity)
             tesvik_add_source_check(${target})
-        elseif(NOT TESVIK_QUICK_BUILD AND NOT TESVIK_PRELUDE_HEADERS)
+        elseif(NOT TESVIK_QUICK_BUILD)
             tesvik_include_first_headers(${target})
         endif()
     endforeach()

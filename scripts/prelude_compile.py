@@ -12,8 +12,11 @@ same. This launcher keeps the check exact and spares most of that time:
   includes stands before the source's last include (no code or macro that an earlier prelude would precede);
 - the source then compiles over that prelude, precompiled once per set of flags in the build folder (preludes/):
   every declaration the prelude brings, the source brings too, and the outside headers do not depend on the order
-  they come in, so it compiles exactly when it compiles alone. The project's own headers are never in a prelude:
-  the header check proves each of them alone.
+  they come in, so it compiles exactly when it compiles alone. The project's own headers are never in a prelude.
+A source given a header of the project to include first (`-include`, the build's proof that the header compiles on
+its own) gets a prelude whose headers that header reaches by itself, and only if nothing but includes stands before
+the header's last include: then the header, which comes right after the prelude, compiles exactly when it compiles
+alone, and the source after it too. The header check proves the other headers, each over what it reaches itself.
 Without a prelude that fits, or should the compile over one fail, the source is compiled alone: that verdict stands.
 With --syntax-only the source is checked to its syntax (the header check's units) and the object left empty.
 """
@@ -68,25 +71,40 @@ def split_command(arguments):
     return flags, output, source
 
 
-def reached_headers(compiler, arguments, source):
-    """Every file the source reaches alone, resolved as the compiler finds it."""
+def reached_headers(compiler, arguments, source, first):
+    """Every file the source reaches alone, and every file its first header `first` (None for none) reaches by itself
+    (the header and the files it includes), resolved as the compiler finds them."""
     command = [compiler]
     skip_next = False
     for index, argument in enumerate(arguments):
         if skip_next:
             skip_next = False
             continue
-        if argument in ("-o", "-MF", "-MT", "-MQ"):
+        if argument in ("-o", "-MF", "-MT", "-MQ", "-include"):
             skip_next = True
             continue
-        if argument in ("-c", "-MD", "-MMD", "-fsyntax-only"):
+        if argument in ("-c", "-MD", "-MMD", "-fsyntax-only") or argument == source:
             continue
         command.append(argument)
-    result = subprocess.run(command + ["-M", "-MF", "-", "-w"], capture_output=True, text=True)
+    # The preprocessor's tree of includes (-H, one line per file entered, dots for its depth) of a unit that includes
+    # the first header, then the source: the first header's branch is what it reaches by itself.
+    unit = "".join(f'#include "{os.path.abspath(path)}"\n' for path in (first, source) if path)
+    result = subprocess.run(command + ["-x", "c++", "-E", "-H", "-o", os.devnull, "-w", "-"], input=unit,
+                            capture_output=True, text=True)
     if result.returncode != 0:
-        return None
-    text = result.stdout.replace("\\\n", " ")
-    return {os.path.realpath(path) for path in text.split(":", 1)[-1].split()}
+        return None, None
+    entries = [(len(m.group(1)), os.path.realpath(m.group(2)))
+               for m in re.finditer(r"^(\.+) (.+)$", result.stderr, flags=re.M)]
+    everything = {path for _, path in entries}
+    if not first:
+        return everything, None
+    branch_end = next((index for index, (depth, _) in enumerate(entries) if index and depth == 1), len(entries))
+    return everything, {path for _, path in entries[:branch_end]}
+
+
+def first_header(arguments):
+    """The project's header that the build includes before the source (its `-include`), or None."""
+    return next((arguments[index + 1] for index, argument in enumerate(arguments[:-1]) if argument == "-include"), None)
 
 
 def only_includes_before_last_include(source):
@@ -173,8 +191,12 @@ def main():
     flags, output, source = split_command(arguments)
 
     status, pch = None, None
-    if source and only_includes_before_last_include(source):
-        reached = reached_headers(compiler, arguments, source)
+    first = first_header(arguments) if source else None
+    subject = first or source
+    if subject and only_includes_before_last_include(subject):
+        reached, reached_by_first = reached_headers(compiler, arguments, source, first)
+        if first:
+            reached = reached_by_first
         folder = FOLDER
         os.makedirs(folder, exist_ok=True)
         # One set of preludes for each set of flags (and each version of the preludes' list).
