@@ -17,6 +17,8 @@ A source given a header of the project to include first (`-include`, the build's
 its own) gets a prelude whose headers that header reaches by itself, and only if nothing but includes stands before
 the header's last include: then the header, which comes right after the prelude, compiles exactly when it compiles
 alone, and the source after it too. The header check proves the other headers, each over what it reaches itself.
+Where several sources begin with the same header (a test fixture, a header that several sources implement), that
+header is precompiled too, once, over the prelude: the same start of each of them, so nothing changes but the time.
 Without a prelude that fits, or should the compile over one fail, the source is compiled alone: that verdict stands.
 With --syntax-only the source is checked to its syntax (the header check's units) and the object left empty.
 """
@@ -46,6 +48,7 @@ PRELUDES = [
     ("text", ["string"]),
 ]
 FOLDER = "preludes"
+SHARED_FIRST_HEADERS = "shared_first_headers.txt"
 
 
 def split_command(arguments):
@@ -98,8 +101,13 @@ def reached_headers(compiler, arguments, source, first):
     everything = {path for _, path in entries}
     if not first:
         return everything, None
-    branch_end = next((index for index, (depth, _) in enumerate(entries) if index and depth == 1), len(entries))
-    return everything, {path for _, path in entries[:branch_end]}
+    # The tree also lists the files the compiler reads for its flags (the sanitizers' lists), before the unit's own.
+    header = os.path.realpath(first)
+    start = next((index for index, entry in enumerate(entries) if entry == (1, header)), None)
+    if start is None:
+        return everything, None
+    end = next((index for index in range(start + 1, len(entries)) if entries[index][0] == 1), len(entries))
+    return everything, {path for _, path in entries[start:end]}
 
 
 def first_header(arguments):
@@ -151,24 +159,32 @@ def write_atomically(path, data):
     os.replace(temporary, path)
 
 
-def precompiled(compiler, flags, folder, key, prelude, stale=None):
-    """The prelude precompiled for these flags, made under a lock by the first compile that needs it; made again when
-    it is still the one found stale (modified time `stale`): a header in it changed since."""
-    pch = os.path.join(folder, f"{key}-{prelude}.pch")
+def precompile(pch, text, command, stale=None):
+    """`text` precompiled into `pch` by `command` (the compiler and its flags), made under a lock by the first compile
+    that needs it; made again when it is still the one found stale (modified time `stale`): a header in it changed
+    since. None when it cannot be made (the source compiled alone then says why)."""
     with open(pch + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         if stale is not None and os.path.exists(pch) and os.path.getmtime(pch) == stale:
             os.remove(pch)
         if not os.path.exists(pch):
-            header = os.path.join(folder, f"{key}-{prelude}.h")
-            headers = dict(PRELUDES)[prelude]
-            write_atomically(header, "".join(f"#include <{h}>\n" for h in headers).encode())
+            header = pch[: -len(".pch")] + ".h"
+            write_atomically(header, text.encode())
             temporary = f"{pch}.{os.getpid()}"
-            made = subprocess.run([compiler] + flags + ["-x", "c++-header", header, "-o", temporary])
+            made = subprocess.run(command + ["-x", "c++-header", header, "-o", temporary], capture_output=True)
             if made.returncode != 0:
                 return None
             os.replace(temporary, pch)
     return pch
+
+
+def shared_first_headers():
+    """The headers that more than one source includes first (the build writes them at configuration)."""
+    try:
+        with open(SHARED_FIRST_HEADERS) as file:
+            return {line.strip() for line in file}
+    except FileNotFoundError:
+        return set()
 
 
 def compile_over(compiler, pch, arguments, syntax_only):
@@ -204,11 +220,30 @@ def main():
         table = prelude_headers(compiler, flags, folder, key)
         chosen = next((prelude for prelude, headers in table.items()
                        if reached is not None and headers and all(h in reached for h in headers)), None)
-        pch = precompiled(compiler, flags, folder, key, chosen) if chosen else None
+        layers = []
+        if chosen:
+            headers = dict(PRELUDES)[chosen]
+            layers.append((os.path.join(folder, f"{key}-{chosen}.pch"),
+                           "".join(f"#include <{h}>\n" for h in headers), [compiler] + flags))
+            if first and os.path.realpath(first) in shared_first_headers():
+                # Several sources begin with this header: the prelude and the header are the same start of each,
+                # so that start is precompiled once, over the prelude's.
+                includes = [argument for argument in arguments if argument.startswith("-I")]
+                header = os.path.realpath(first)
+                first_key = hashlib.sha1("\0".join([layers[0][0]] + includes + [header]).encode()).hexdigest()[:16]
+                layers.append((os.path.join(folder, f"{first_key}-first.pch"), f'#include "{header}"\n',
+                               [compiler, "-include-pch", layers[0][0]] + flags + includes))
+        # Each layer over the one before: a layer that cannot be made leaves the source over the last one made.
+        for path, text, command in layers:
+            made = precompile(path, text, command)
+            if made is None:
+                break
+            pch = made
         if pch:
             over_prelude = compile_over(compiler, pch, arguments, syntax_only)
             if over_prelude.returncode != 0 and re.search(rb"precompiled|PCH file", over_prelude.stderr):
-                pch = precompiled(compiler, flags, folder, key, chosen, stale=os.path.getmtime(pch))
+                path, text, command = next(layer for layer in layers if layer[0] == pch)
+                pch = precompile(path, text, command, stale=os.path.getmtime(pch))
                 over_prelude = compile_over(compiler, pch, arguments, syntax_only) if pch else over_prelude
             if pch and over_prelude.returncode == 0:
                 sys.stdout.buffer.write(over_prelude.stdout)
