@@ -73,10 +73,10 @@ CAutomationMember CommandMember(const CCommandRow& command, const CViewCommandRu
                       const std::vector<CCharString> texts = ParameterTexts(member.rules, call.m_arguments);
                       switch (member.form) {
                       case ArgumentForm::PLAIN:
-                          return run(call, member.action, nullptr, false);
+                          return run(call, command.action, nullptr, false);
                       case ArgumentForm::PLOT:
                           return run(
-                              call, member.action,
+                              call, command.action,
                               [&command](CActionRef& action) {
                                   action.SetPlotKind(static_cast<int>(command.operation));
                                   return true;
@@ -85,11 +85,11 @@ CAutomationMember CommandMember(const CCommandRow& command, const CViewCommandRu
                       case ArgumentForm::TEXT:
                       case ArgumentForm::CHECKED_TEXT:
                           return run(
-                              call, member.action,
+                              call, command.action,
                               [&texts](CActionRef& action) { return action.SetParamText(texts.front()); }, checked);
                       default:
                           return run(
-                              call, member.action,
+                              call, command.action,
                               [&texts](CActionRef& action) { return action.SetParamList(texts.data()); }, checked);
                       }
                   });

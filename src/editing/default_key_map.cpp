@@ -1,4 +1,5 @@
-// The program's keyboard: the built-in map of single keys and two-key sequences to editor actions.
+// The program's keyboard: the built-in map of single keys and two-key sequences to editor actions. Each action it
+// binds is the action of one command of the view's command registry, which names it for menus and automation too.
 #include "editing/action_codes.h"
 #include "editing/key_map.h"
 

@@ -40,6 +40,11 @@ void CKeyPrefixBinding::AddEntry(int secondKey, bool secondShift, int action, co
     m_entries = std::move(entry);
 }
 
+void CKeyPrefixBinding::ForEachAction(const std::function<void(int action)>& visit) const {
+    for (const CKeySecondEntry* entry = m_entries.get(); entry; entry = entry->m_next.get())
+        visit(entry->m_action);
+}
+
 CKeyMap::CKeyMap() {
     BuildDefault();
 }
@@ -49,6 +54,13 @@ CKeyMap::~CKeyMap() {
     for (std::unique_ptr<CKeyBinding>& head : m_chains) {
         while (head)
             head = std::move(head->m_next);
+    }
+}
+
+void CKeyMap::ForEachAction(const std::function<void(int action)>& visit) const {
+    for (const std::unique_ptr<CKeyBinding>& head : m_chains) {
+        for (const CKeyBinding* binding = head.get(); binding; binding = binding->m_next.get())
+            binding->ForEachAction(visit);
     }
 }
 

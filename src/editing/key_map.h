@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CDocumentHost;
@@ -20,6 +21,8 @@ public:
     virtual bool Matches(const CKeyStroke& stroke) const = 0;
     virtual bool IsSequence() const = 0;
     virtual void Execute(CDocumentHost*) {}
+    // Calls `visit` with the action code of the binding, or of each second key of a sequence.
+    virtual void ForEachAction(const std::function<void(int action)>& visit) const = 0;
 
     uint16_t m_mapId;
     std::unique_ptr<CKeyBinding> m_next;
@@ -34,6 +37,7 @@ public:
     bool Matches(const CKeyStroke& stroke) const override { return stroke.GetModifierBits() == m_modifiers; }
     bool IsSequence() const override { return false; }
     void Execute(CDocumentHost* target) override;
+    void ForEachAction(const std::function<void(int action)>& visit) const override { visit(m_action); }
 
     int32_t m_action;
     CCharString m_text;
@@ -58,6 +62,7 @@ public:
     // Runs the first entry of the second key; false when there is none.
     bool ExecuteSecond(int secondKey, bool secondShift, CDocumentHost* target);
     void AddEntry(int secondKey, bool secondShift, int action, const CCharString& text);
+    void ForEachAction(const std::function<void(int action)>& visit) const override;
 
 private:
     const CKeySecondEntry* FindEntry(int secondKey, bool secondShift) const;
@@ -91,6 +96,8 @@ public:
     // The first single key of the built-in keyboard, in the order it binds them, with which the map runs the action
     // without a text; false when no single key runs it (the second key of a sequence is no such key).
     bool FindDefaultKey(int action, int& key, int& modifiers) const;
+    // Calls `visit` with the action code of every binding of every key, single keys and second keys alike.
+    void ForEachAction(const std::function<void(int action)>& visit) const;
 
 private:
     CKeyBinding* Find(const CKeyStroke& stroke) const;

@@ -48,14 +48,13 @@ enum class ArgumentForm : uint8_t {
     PLOT,         // no argument; the command's operation goes to the plot action as its kind
 };
 
-// A command as automation calls it: a method of the View objects, by name and dispatch id, that runs the editor
-// action of the code on the view's document. The argument rules, one letter per list entry in order: f a flag and t
+// A command as automation calls it: a method of the View objects, by name and dispatch id, that runs the command's
+// editor action on the view's document. The argument rules, one letter per list entry in order: f a flag and t
 // a text (both VARIANTs), m a VARIANT text that stands for "M" when it holds none, s a string, c a character
 // (string), n a short number, and - an empty entry that takes no argument.
 struct CCommandAutomation {
     int dispid = 0;
     const char* name = nullptr;
-    int action = 0;
     ArgumentForm form = ArgumentForm::PLAIN;
     const char* rules = "";
 };
@@ -63,8 +62,9 @@ struct CCommandAutomation {
 // One command of the program: its number (named with it in the resources: CommandName), the rule of its state, the
 // stop of the command road that runs it, and, for the view's own commands, the menu whose handler object does the
 // work, the member that does it and the member that tells whether it can be done in a view (its dialog installed).
-// A command whose work is not built yet names why its entry is greyed. A command that automation calls has its
-// member's name (none for the others).
+// A command whose work is not built yet names why its entry is greyed. A command that an editor action does names
+// the action, which the key map binds and automation runs; a command that automation calls has its member's name
+// (none for the others).
 struct CCommandRow {
     using Work = void (CMenuCommands::*)(unsigned command);
     using Availability = bool (CMenuCommands::*)(unsigned command) const;
@@ -76,6 +76,8 @@ struct CCommandRow {
     Work handler = nullptr;
     Availability available = nullptr;
     const char* greyed = nullptr;
+    // The code of the editor action (editing/action_codes.h); 0 for a command that no action does.
+    int action = 0;
     CCommandAutomation automation = {};
     // A compute command's operation for the engine: slot 4 of the message the compute menu sends, and the kind that
     // automation gives a plot action. 0 for the others.
