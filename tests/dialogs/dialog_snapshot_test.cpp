@@ -1,0 +1,235 @@
+// Every dialog the program opens, pinned: each row opens its dialog as the user does, the dialog's controls are
+// written out as text (widget_tree_dump.h) and compared with the row's file under golden/. A row that round-trips
+// then gives every control another value, presses OK, opens the dialog again and pins what it shows then, so that a
+// value bound to the settings or to the record the dialog edits comes back as it was set.
+//
+// The rows run in one session of the program, in the table's order, each over a document of its own, as a user
+// would open them one after another: a value one row leaves in the settings is there for the rows after it.
+//
+// To rewrite the golden files after an intended change of a dialog, run the test with TESVIK_REWRITE_GOLDEN=1 in
+// the environment and review the difference:
+//     TESVIK_REWRITE_GOLDEN=1 build/dialogs_tests --gtest_filter='DialogSnapshotTest.*'
+
+#include "dialogs_fixture.h"
+#include "widget_tree_dump.h"
+
+#include "app/dialog_registry.h"
+#include "foundation/command_ids.h"
+#include "view/object_dialog_keys.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Opens a dialog over the view from the registry, with the record the row keeps between its openings.
+using DirectOpener = void (*)(CTesvikView& view, std::shared_ptr<void>& record);
+
+struct DialogRow {
+    // The golden file's name.
+    const char* name;
+    // The menu command that opens the dialog, or 0 for a dialog opened from the registry.
+    unsigned command = 0;
+    DirectOpener open = nullptr;
+    // Whether the row changes every control, presses OK and opens the dialog again (not where OK waits for the
+    // content of a document pane, which the row does not fill).
+    bool roundTrip = true;
+};
+
+DialogRow Command(const char* name, unsigned command, bool roundTrip = true) {
+    return {name, command, nullptr, roundTrip};
+}
+
+// An object dialog run on its record as a request of an object would run it, starting from the record's defaults.
+template <typename Key, typename Data>
+DialogRow Record(const char* name) {
+    return {name, 0, [](CTesvikView& view, std::shared_ptr<void>& record) {
+                if (!record)
+                    record = std::make_shared<Data>();
+                InstalledDialog<Key>()(view, *static_cast<Data*>(record.get()));
+            }};
+}
+
+const DialogRow kDialogs[] = {
+    Command("about", ID_APP_ABOUT, false),
+    Command("apply_tag", ID_APPLY_TAG),
+    Command("auto_substitution", ID_AUTO_SUBSTITUTION, false),
+    Command("bibliography_mode", ID_BIBLIOGRAPHY_MODE),
+    Command("choose_style", ID_CHOOSE_STYLE),
+    Command("class_options", ID_CLASS_OPTIONS),
+    Command("document_compute_settings", ID_DOC_COMPUTE_SETTINGS),
+    Command("document_info", ID_DOCUMENT_INFO),
+    Command("edit_find", ID_EDIT_FIND, false),
+    Command("edit_replace", ID_EDIT_REPLACE, false),
+    Command("file_new", ID_FILE_NEW),
+    Command("function_keys", ID_FUNCTION_KEYS),
+    Command("go_to_marker", ID_GO_TO_MARKER),
+    Command("go_to_paragraph", ID_GO_TO_PARAGRAPH),
+    Command("help_topic_index", ID_HELP_TOPIC_INDEX),
+    Command("insert_big_operator", ID_INSERT_BIG_OPERATOR),
+    Command("insert_break", ID_INSERT_BREAK),
+    Command("insert_citation", ID_INSERT_CITATION),
+    Command("insert_decoration", ID_INSERT_DECORATION),
+    Command("insert_external_call", ID_INSERT_EXTERNAL_CALL, false),
+    Command("insert_fence", ID_INSERT_FENCE),
+    Command("insert_formula", ID_INSERT_FORMULA, false),
+    Command("insert_function", ID_INSERT_FUNCTION),
+    Command("insert_function_panel", ID_INSERT_FUNCTION_PANEL, false),
+    Command("insert_generalized_fraction", ID_INSERT_GENERALIZED_FRACTION),
+    Command("insert_horizontal_space", ID_INSERT_HORIZONTAL_SPACE),
+    Command("insert_index_entry", ID_INSERT_INDEX_ENTRY, false),
+    Command("insert_key_field", ID_INSERT_KEY_FIELD),
+    Command("insert_key_option_field", ID_INSERT_KEY_OPTION_FIELD),
+    Command("insert_label", ID_INSERT_LABEL),
+    Command("insert_link", ID_INSERT_LINK, false),
+    Command("insert_matrix", ID_INSERT_MATRIX),
+    Command("insert_rule", ID_INSERT_RULE),
+    Command("insert_subdocument", ID_INSERT_SUBDOCUMENT),
+    Command("insert_table", ID_INSERT_TABLE),
+    Command("insert_tex_button", ID_INSERT_TEX_BUTTON),
+    Command("insert_tex_command", ID_INSERT_TEX_COMMAND, false),
+    Command("insert_vertical_space", ID_INSERT_VERTICAL_SPACE),
+    Command("nav_history", ID_NAV_HISTORY),
+    Command("open_from_list", ID_OPEN_FROM_LIST),
+    Command("page_setup", ID_FILE_PAGE_SETUP),
+    Command("preamble", ID_PREAMBLE),
+    Command("request_panel", ID_REQUEST_PANEL),
+    Command("spell_check", ID_SPELL_CHECK),
+    Command("tag_appearance", ID_TAG_APPEARANCE),
+    Command("user_compute_settings", ID_USER_COMPUTE_SETTINGS),
+    Command("user_setup", ID_USER_SETUP),
+    Command("view_toolbars", ID_VIEW_TOOLBARS),
+    Command("view_zoom", ID_VIEW_ZOOM),
+    Record<AccentDialog, AccentDialogData>("record_accent"),
+    Record<DecorationDialog, DecorationDialogData>("record_decoration"),
+    Record<FenceDialog, FenceDialogData>("record_fence"),
+    Record<FractionDialog, FractionDialogData>("record_fraction"),
+    Record<FunctionDialog, FunctionDialogData>("record_function"),
+    Record<GeneralizedFractionDialog, GenFractionDialogData>("record_generalized_fraction"),
+    Record<InputFieldDialog, InputFieldDialogData>("record_input_field"),
+    Record<KeyFieldDialog, KeyFieldDialogData>("record_key_field"),
+    Record<KeyOptionDialog, KeyOptionDialogData>("record_key_option"),
+    Record<KeyPairDialog, KeyPairDialogData>("record_key_pair"),
+    Record<LabelDialog, LabelDialogData>("record_label"),
+    Record<MatrixSizeDialog, ArraySizeDialogData>("record_matrix_size"),
+    Record<OperatorDialog, OperatorDialogData>("record_operator"),
+    Record<RadicalDialog, RadicalDialogData>("record_radical"),
+    Record<SpaceDefaultsDialog, SpaceDefaultsDialogData>("record_space_defaults"),
+    Record<TableSizeDialog, ArraySizeDialogData>("record_table_size"),
+    Record<TexButtonDialog, TexButtonDialogData>("record_tex_button"),
+};
+
+std::filesystem::path GoldenFile(const DialogRow& row) {
+    return std::filesystem::path(__FILE__).parent_path() / "golden" / (std::string(row.name) + ".txt");
+}
+
+std::string ReadGolden(const std::filesystem::path& golden) {
+    std::ifstream file(golden, std::ios::binary);
+    if (!file)
+        return "(" + golden.filename().string() + " is missing: run the test with TESVIK_REWRITE_GOLDEN=1)";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class DialogSnapshotTest : public AnsweredDialogsTest {
+protected:
+    // The row's dialog with every page shown once; then the row's answer: with `change`, the first dialog gets new
+    // values and OK, any other is cancelled as its Escape key does.
+    std::string Snapshot(const DialogRow& row, CTesvikView& view, std::shared_ptr<void>& record, bool change) {
+        std::string dump;
+        bool changed = false;
+        m_answer = [&](QDialog& dialog) {
+            // Shown as its modal run shows it.
+            dialog.show();
+            ShowEveryPage(dialog);
+            dump += DumpWidgetTree(dialog, Replacements());
+            if (!change || changed) {
+                dialog.reject();
+                return dialog.result();
+            }
+            changed = true;
+            ChangeEveryControl(dialog);
+            dump += "-- changed\n" + DumpWidgetTree(dialog, Replacements());
+            const int result = PressOk(dialog);
+            dump += result == QDialog::Accepted ? "-- accepted\n" : "-- not accepted\n";
+            return result;
+        };
+        const std::set<QWidget*> before = ShownWindows();
+        QApplication::setActiveWindow(view.window());
+        view.setFocus();
+        if (row.open)
+            row.open(view, record);
+        else if (!m_app->GetCommandRoute().Execute(row.command))
+            dump += "-- command refused\n";
+        Settle();
+        // A modeless dialog stays open in a window of its own; it takes its new values with its OK button.
+        for (QWidget* window : ShownWindows()) {
+            if (before.count(window))
+                continue;
+            ShowEveryPage(*window);
+            dump += DumpWidgetTree(*window, Replacements());
+            QAbstractButton* ok = OkButton(*window);
+            if (change && !changed && ok) {
+                changed = true;
+                ChangeEveryControl(*window);
+                dump += "-- changed\n" + DumpWidgetTree(*window, Replacements());
+                ok->click();
+                Settle();
+                dump += window->isVisible() ? "-- not accepted\n" : "-- accepted\n";
+            }
+            if (window->isVisible())
+                window->close();
+        }
+        Settle();
+        m_answer = nullptr;
+        return dump;
+    }
+    static QAbstractButton* OkButton(QWidget& window) {
+        for (auto* button : window.findChildren<QAbstractButton*>())
+            if (button->text() == "OK" && button->isEnabled())
+                return button;
+        return nullptr;
+    }
+    static std::set<QWidget*> ShownWindows() {
+        std::set<QWidget*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                windows.insert(widget);
+        return windows;
+    }
+    // The test's folder and the program's resources under fixed names.
+    std::vector<std::pair<QString, QString>> Replacements() const {
+        return {{QString::fromStdString(Path("")), "<folder>/"}, {TESVIK_RESOURCE_DIR, "<resources>"}};
+    }
+};
+
+TEST_F(DialogSnapshotTest, EveryDialogShowsTheControlsTextsAndValuesOfItsGoldenFile) {
+    const bool rewrite = std::getenv("TESVIK_REWRITE_GOLDEN") != nullptr;
+    for (const DialogRow& row : kDialogs) {
+        CTesvikView* view = OpenView("One.\n\nTwo.", std::string("docs/") + row.name + ".tex");
+        ASSERT_NE(view, nullptr) << row.name;
+        std::shared_ptr<void> record;
+        std::string dump = "== opened\n" + Snapshot(row, *view, record, row.roundTrip);
+        if (row.roundTrip) {
+            EXPECT_NE(dump.find("\n-- changed\n"), std::string::npos) << row.name << " took no new values";
+            dump += "== opened again\n" + Snapshot(row, *view, record, false);
+        }
+        EXPECT_NE(dump.find("\nwindow "), std::string::npos) << row.name << " opened no dialog";
+        const std::filesystem::path golden = GoldenFile(row);
+        if (rewrite)
+            std::ofstream(golden, std::ios::binary) << dump;
+        else
+            EXPECT_EQ(dump, ReadGolden(golden)) << row.name;
+    }
+}
+
+} // namespace
