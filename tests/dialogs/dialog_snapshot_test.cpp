@@ -206,9 +206,12 @@ protected:
                 windows.insert(widget);
         return windows;
     }
-    // The test's folder and the program's resources under fixed names.
+    // The test's folder, the program's resources and the build's folder under fixed names.
     std::vector<std::pair<QString, QString>> Replacements() const {
-        return {{QString::fromStdString(Path("")), "<folder>/"}, {TESVIK_RESOURCE_DIR, "<resources>"}};
+        const std::filesystem::path resources(TESVIK_RESOURCE_DIR);
+        return {{QString::fromStdString(Path("")), "<folder>/"},
+                {QString::fromStdString(resources.string()), "<resources>"},
+                {QString::fromStdString(resources.parent_path().string()), "<build>"}};
     }
 };
 
