@@ -42,10 +42,17 @@ struct DialogRow {
     // Whether the row changes every control, presses OK and opens the dialog again (not where OK waits for the
     // content of a document pane, which the row does not fill).
     bool roundTrip = true;
+    // The button (its text) that opens the row's dialog from the one the command opens, or null.
+    const char* button = nullptr;
 };
 
 DialogRow Command(const char* name, unsigned command, bool roundTrip = true) {
     return {name, command, nullptr, roundTrip};
+}
+
+// A dialog that another opens with a button; only it is pinned, as it opens.
+DialogRow Button(const char* name, unsigned command, const char* button) {
+    return {name, command, nullptr, false, button};
 }
 
 // An object dialog run on its record as a request of an object would run it, starting from the record's defaults.
@@ -108,6 +115,23 @@ const DialogRow kDialogs[] = {
     Command("user_setup", ID_USER_SETUP),
     Command("view_toolbars", ID_VIEW_TOOLBARS),
     Command("view_zoom", ID_VIEW_ZOOM),
+    Button("class_options_add", ID_CLASS_OPTIONS, "&Add..."),
+    Button("class_options_edit_as_text", ID_CLASS_OPTIONS, "&Edit as Text..."),
+    Button("class_options_options", ID_CLASS_OPTIONS, "&Options..."),
+    Button("external_call_locations", ID_INSERT_EXTERNAL_CALL, "L&ocations..."),
+    Button("external_call_programs", ID_INSERT_EXTERNAL_CALL, "P&rograms..."),
+    Button("key_field_picture", ID_INSERT_CITATION, "P&icture..."),
+    Button("spell_dictionary_information", ID_SPELL_CHECK, "Dictionary &Information..."),
+    Button("spell_languages", ID_SPELL_CHECK, "&Languages..."),
+    Button("spell_options", ID_SPELL_CHECK, "&Options..."),
+    Button("spell_personal_dictionary", ID_SPELL_CHECK, "&Personal Dictionary..."),
+    Button("tag_appearance_change", ID_TAG_APPEARANCE, "&Change..."),
+    Button("user_setup_fractions", ID_USER_SETUP, "&Fractions..."),
+    Button("user_setup_math_names", ID_USER_SETUP, "Math &names..."),
+    Button("user_setup_radicals", ID_USER_SETUP, "&Radicals..."),
+    Button("user_setup_second_space", ID_USER_SETUP, "&Second space..."),
+    Button("user_setup_space_after_fields", ID_USER_SETUP, "&Space after fields..."),
+    Button("user_setup_vertical_space", ID_USER_SETUP, "&Vertical space..."),
     Record<AccentDialog, AccentDialogData>("record_accent"),
     Record<DecorationDialog, DecorationDialogData>("record_decoration"),
     Record<FenceDialog, FenceDialogData>("record_fence"),
@@ -147,10 +171,17 @@ protected:
     std::string Snapshot(const DialogRow& row, CTesvikView& view, std::shared_ptr<void>& record, bool change) {
         std::string dump;
         bool changed = false;
+        bool opener = row.button != nullptr;
         m_answer = [&](QDialog& dialog) {
             // Shown as its modal run shows it.
             dialog.show();
             ShowEveryPage(dialog);
+            if (opener) {
+                opener = false;
+                dump += Press(dialog, row.button);
+                dialog.reject();
+                return dialog.result();
+            }
             dump += DumpWidgetTree(dialog, Replacements());
             if (!change || changed) {
                 dialog.reject();
@@ -176,6 +207,12 @@ protected:
             if (before.count(window))
                 continue;
             ShowEveryPage(*window);
+            if (opener) {
+                opener = false;
+                dump += Press(*window, row.button);
+                window->close();
+                continue;
+            }
             dump += DumpWidgetTree(*window, Replacements());
             QAbstractButton* ok = OkButton(*window);
             if (change && !changed && ok) {
@@ -192,6 +229,16 @@ protected:
         Settle();
         m_answer = nullptr;
         return dump;
+    }
+    // Clicks the window's enabled button with the text; the dialogs it opens are answered meanwhile.
+    static std::string Press(QWidget& window, const char* text) {
+        for (auto* button : window.findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isEnabled()) {
+                button->click();
+                Settle();
+                return "";
+            }
+        return std::string("-- no button ") + text + "\n";
     }
     static QAbstractButton* OkButton(QWidget& window) {
         for (auto* button : window.findChildren<QAbstractButton*>())

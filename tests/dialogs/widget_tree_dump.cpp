@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,9 @@ QString Describe(const QWidget& widget) {
         fields << "title=" + Quoted(group->title());
         if (group->isCheckable())
             fields << QString("checked=") + (group->isChecked() ? "1" : "0");
+    } else if (const auto* fonts = qobject_cast<const QFontComboBox*>(&widget)) {
+        // The machine's fonts: only the chosen one.
+        fields << "edit=" + Quoted(fonts->currentText());
     } else if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
