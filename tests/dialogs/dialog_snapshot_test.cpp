@@ -111,6 +111,8 @@ const DialogRow kDialogs[] = {
     Command("request_panel", ID_REQUEST_PANEL),
     Command("spell_check", ID_SPELL_CHECK),
     Command("tag_appearance", ID_TAG_APPEARANCE),
+    Command("typeset_compile", ID_TYPESET_COMPILE, false),
+    Command("edit_paste_special", ID_EDIT_PASTE_SPECIAL, false),
     Command("user_compute_settings", ID_USER_COMPUTE_SETTINGS),
     Command("user_setup", ID_USER_SETUP),
     Command("view_toolbars", ID_VIEW_TOOLBARS),
