@@ -14,8 +14,10 @@
 #include "widget_tree_dump.h"
 
 #include "app/dialog_registry.h"
+#include "app/program_lists.h"
 #include "foundation/command_ids.h"
 #include "view/object_dialog_keys.h"
+#include "view/view_dialog_keys.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -23,10 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -55,14 +59,26 @@ DialogRow Button(const char* name, unsigned command, const char* button) {
     return {name, command, nullptr, false, button};
 }
 
-// An object dialog run on its record as a request of an object would run it, starting from the record's defaults.
+// A dialog of the registry run on its record as the request or entry that asks runs it, starting from the record's
+// defaults.
 template <typename Key, typename Data>
-DialogRow Record(const char* name) {
-    return {name, 0, [](CTesvikView& view, std::shared_ptr<void>& record) {
+DialogRow Record(const char* name, bool roundTrip = true) {
+    return {name, 0,
+            [](CTesvikView& view, std::shared_ptr<void>& record) {
                 if (!record)
                     record = std::make_shared<Data>();
-                InstalledDialog<Key>()(view, *static_cast<Data*>(record.get()));
-            }};
+                Data& data = *static_cast<Data*>(record.get());
+                const auto& open = InstalledDialog<Key>();
+                if constexpr (std::is_invocable_v<decltype(open), CTesvikView&, Data&>)
+                    open(view, data);
+                else
+                    open(data);
+            },
+            roundTrip};
+}
+
+void ConfirmTypeset(CTesvikView& view, std::shared_ptr<void>&) {
+    InstalledDialog<TypesetConfirmation>()(view);
 }
 
 const DialogRow kDialogs[] = {
@@ -151,6 +167,16 @@ const DialogRow kDialogs[] = {
     Record<SpaceDefaultsDialog, SpaceDefaultsDialogData>("record_space_defaults"),
     Record<TableSizeDialog, ArraySizeDialogData>("record_table_size"),
     Record<TexButtonDialog, TexButtonDialogData>("record_tex_button"),
+    Record<LocationEntryDialog, CListEntryInput>("record_location_entry"),
+    Record<ProgramEntryDialog, CListEntryInput>("record_program_entry"),
+    {"record_bibliography", 0,
+     [](CTesvikView& view, std::shared_ptr<void>& record) {
+         if (!record)
+             record = std::make_shared<CCharString>();
+         InstalledDialog<BibliographyDialog>()(*static_cast<CCharString*>(record.get()), false, view);
+     }},
+    {"typeset_confirmation", 0, ConfirmTypeset, false},
+    {"typeset_confirmation_other_counters", 0, ConfirmTypeset, false, "&Other Counters..."},
 };
 
 std::filesystem::path GoldenFile(const DialogRow& row) {
@@ -168,33 +194,30 @@ std::string ReadGolden(const std::filesystem::path& golden) {
 
 class DialogSnapshotTest : public AnsweredDialogsTest {
 protected:
-    // The row's dialog with every page shown once; then the row's answer: with `change`, the first dialog gets new
-    // values and OK, any other is cancelled as its Escape key does.
-    std::string Snapshot(const DialogRow& row, CTesvikView& view, std::shared_ptr<void>& record, bool change) {
-        std::string dump;
+    // One opening of a row's dialog and what it showed.
+    struct Opening {
+        Opening(const DialogRow& row, bool change) : row(row), change(change), viaButton(row.button != nullptr) {}
+
+        const DialogRow& row;
+        // The first dialog gets new values and OK.
+        bool change;
         bool changed = false;
-        bool opener = row.button != nullptr;
+        // The next window is the one that opens the row's dialog with the row's button.
+        bool viaButton;
+        std::string dump;
+    };
+
+    // Opens the row's dialog and pins every window that opens: a modal dialog as its modal run shows it, then
+    // answered (cancelled as its Escape key does, unless OK took new values); a modeless one in a window of its own,
+    // then closed.
+    std::string Snapshot(const DialogRow& row, CTesvikView& view, std::shared_ptr<void>& record, bool change) {
+        Opening opening(row, change);
         m_answer = [&](QDialog& dialog) {
-            // Shown as its modal run shows it.
             dialog.show();
-            ShowEveryPage(dialog);
-            if (opener) {
-                opener = false;
-                dump += Press(dialog, row.button);
+            Visit(opening, dialog, [&] { return PressOk(dialog) == QDialog::Accepted; });
+            if (dialog.isVisible())
                 dialog.reject();
-                return dialog.result();
-            }
-            dump += DumpWidgetTree(dialog, Replacements());
-            if (!change || changed) {
-                dialog.reject();
-                return dialog.result();
-            }
-            changed = true;
-            ChangeEveryControl(dialog);
-            dump += "-- changed\n" + DumpWidgetTree(dialog, Replacements());
-            const int result = PressOk(dialog);
-            dump += result == QDialog::Accepted ? "-- accepted\n" : "-- not accepted\n";
-            return result;
+            return dialog.result();
         };
         const std::set<QWidget*> before = ShownWindows();
         QApplication::setActiveWindow(view.window());
@@ -202,35 +225,42 @@ protected:
         if (row.open)
             row.open(view, record);
         else if (!m_app->GetCommandRoute().Execute(row.command))
-            dump += "-- command refused\n";
+            opening.dump += "-- command refused\n";
         Settle();
-        // A modeless dialog stays open in a window of its own; it takes its new values with its OK button.
         for (QWidget* window : ShownWindows()) {
             if (before.count(window))
                 continue;
-            ShowEveryPage(*window);
-            if (opener) {
-                opener = false;
-                dump += Press(*window, row.button);
-                window->close();
-                continue;
-            }
-            dump += DumpWidgetTree(*window, Replacements());
-            QAbstractButton* ok = OkButton(*window);
-            if (change && !changed && ok) {
-                changed = true;
-                ChangeEveryControl(*window);
-                dump += "-- changed\n" + DumpWidgetTree(*window, Replacements());
-                ok->click();
+            Visit(opening, *window, [&] {
+                QAbstractButton* ok = OkButton(*window);
+                if (ok)
+                    ok->click();
                 Settle();
-                dump += window->isVisible() ? "-- not accepted\n" : "-- accepted\n";
-            }
+                return ok && !window->isVisible();
+            });
             if (window->isVisible())
                 window->close();
         }
         Settle();
         m_answer = nullptr;
-        return dump;
+        return opening.dump;
+    }
+    // Pins a window that opened, every page shown once; the window that opens the row's dialog only has the row's
+    // button pressed. The first window of a changing opening then gets new values and OK (`pressOk`: whether OK
+    // took them).
+    void Visit(Opening& opening, QWidget& window, const std::function<bool()>& pressOk) const {
+        ShowEveryPage(window);
+        if (opening.viaButton) {
+            opening.viaButton = false;
+            opening.dump += Press(window, opening.row.button);
+            return;
+        }
+        opening.dump += DumpWidgetTree(window, Replacements());
+        if (!opening.change || opening.changed)
+            return;
+        opening.changed = true;
+        ChangeEveryControl(window);
+        opening.dump += "-- changed\n" + DumpWidgetTree(window, Replacements());
+        opening.dump += pressOk() ? "-- accepted\n" : "-- not accepted\n";
     }
     // Clicks the window's enabled button with the text; the dialogs it opens are answered meanwhile.
     static std::string Press(QWidget& window, const char* text) {
