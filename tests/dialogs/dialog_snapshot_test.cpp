@@ -15,7 +15,9 @@
 
 #include "app/dialog_registry.h"
 #include "app/program_lists.h"
+#include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
+#include "foundation/command_message.h"
 #include "view/object_dialog_keys.h"
 #include "view/view_dialog_keys.h"
 
@@ -75,6 +77,13 @@ DialogRow Record(const char* name, bool roundTrip = true) {
                     open(data);
             },
             roundTrip};
+}
+
+// The request of the code as an object of the view's document sends it, without the object's contents.
+template <unsigned code>
+void Request(CTesvikView& view, std::shared_ptr<void>&) {
+    CCommandMessage request(code, static_cast<CTesvikDoc*>(view.GetSource().owner)->GetDocumentHost());
+    view.ExecuteRequest(request);
 }
 
 void ConfirmTypeset(CTesvikView& view, std::shared_ptr<void>&) {
@@ -175,6 +184,15 @@ const DialogRow kDialogs[] = {
              record = std::make_shared<CCharString>();
          InstalledDialog<BibliographyDialog>()(*static_cast<CCharString*>(record.get()), false, view);
      }},
+    {"request_leadin", 0, Request<CMD_LEADIN_PROPERTIES>, false},
+    {"request_table_cell", 0, Request<CMD_TABLE_CELL_PROPERTIES>, false},
+    {"request_description", 0, Request<CMD_DESCRIPTION_PROPERTIES>, false},
+    {"request_tex_command_field", 0, Request<CMD_TEX_COMMAND_FIELD_PROPERTIES>, false},
+    {"request_index_entry", 0, Request<CMD_INDEX_ENTRY_PROPERTIES>, false},
+    {"request_texlink", 0, Request<CMD_TEXLINK_PROPERTIES>, false},
+    {"request_formula", 0, Request<CMD_FORMULA_PROPERTIES>, false},
+    {"request_table", 0, Request<CMD_TABLE_PROPERTIES>, false},
+    {"request_array", 0, Request<CMD_ARRAY_PROPERTIES>, false},
     {"typeset_confirmation", 0, ConfirmTypeset, false},
     {"typeset_confirmation_other_counters", 0, ConfirmTypeset, false, "&Other Counters..."},
 };
