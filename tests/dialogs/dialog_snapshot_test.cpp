@@ -1,7 +1,10 @@
-// Every dialog the program opens, pinned: each row opens its dialog as the user does, the dialog's controls are
-// written out as text (widget_tree_dump.h) and compared with the row's file under golden/. A row that round-trips
-// then gives every control another value, presses OK, opens the dialog again and pins what it shows then, so that a
-// value bound to the settings or to the record the dialog edits comes back as it was set.
+// Every dialog the program opens, pinned: each row opens its dialog as the program does (by its menu command, by a
+// button of the dialog that opens it, by an object's request, or from the dialog registry on a record), the
+// dialog's controls are written out as text (widget_tree_dump.h) and compared with the row's file under golden/.
+// The dialogs that need an engine, a table or frame under the caret, a running typesetting, the machine's printers
+// or its TeX installation have no row. A row that round-trips then gives every control another value, presses OK,
+// opens the dialog again and pins what it shows then, so that a value bound to the settings or to the record the
+// dialog edits comes back as it was set.
 //
 // The rows run in one session of the program, in the table's order, each over a document of its own, as a user
 // would open them one after another: a value one row leaves in the settings is there for the rows after it.
