@@ -18,9 +18,11 @@
 
 #include "app/dialog_registry.h"
 #include "app/program_lists.h"
+#include "app/program_settings.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_ids.h"
 #include "foundation/command_message.h"
+#include "foundation/list_settings.h"
 #include "view/object_dialog_keys.h"
 #include "view/view_dialog_keys.h"
 
@@ -215,6 +217,14 @@ std::string ReadGolden(const std::filesystem::path& golden) {
 
 class DialogSnapshotTest : public AnsweredDialogsTest {
 protected:
+    void SetUp() override {
+        AnsweredDialogsTest::SetUp();
+        // The program and location lists live through the process: the snapshots start from this test's settings,
+        // not from what a test before them in the same process defined.
+        LoadListSettings(GetProgramList(), *g_Settings);
+        LoadListSettings(GetLocationList(), *g_Settings);
+    }
+
     // One opening of a row's dialog and what it showed.
     struct Opening {
         Opening(const DialogRow& row, bool change) : row(row), change(change), viaButton(row.button != nullptr) {}
