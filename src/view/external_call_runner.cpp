@@ -15,7 +15,6 @@
 #include "foundation/message_service.h"
 #include "foundation/settings_store.h"
 #include "foundation/string_ids.h"
-#include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
 
 #include <string>
@@ -108,7 +107,7 @@ bool StartExternalCall(const CExternalCall& call, CExternalCallServices& service
     return services.launch && services.launch(program, arguments);
 }
 
-bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
+bool RunExternalCall(const CCommandMessage& request, CViewShell* shell, CDocServices* viewDocument) {
     CExternalCall call;
     request.GetString(0, call.program);
     request.GetString(1, call.location);
@@ -117,12 +116,12 @@ bool CTesvikView::RunExternalCall(const CCommandMessage& request) {
     services.programs = &GetProgramList();
     services.locations = &GetLocationList();
     services.settings = g_Settings.get();
-    CDocServices* document = m_shell && m_shell->GetActiveDocument() ? m_shell->GetActiveDocument() : GetDocument();
+    CDocServices* document = shell && shell->GetActiveDocument() ? shell->GetActiveDocument() : viewDocument;
     if (document)
         services.documentFolder = document->GetPathName().GetFolder();
     services.editProgramEntry = InstalledDialog<ProgramEntryDialog>();
     services.editLocationEntry = InstalledDialog<LocationEntryDialog>();
-    services.launch = [shell = m_shell](const CCharString& program, const std::vector<CCharString>& arguments) {
+    services.launch = [shell](const CCharString& program, const std::vector<CCharString>& arguments) {
         return shell && shell->LaunchProgram(program, arguments, 0);
     };
     return StartExternalCall(call, services);

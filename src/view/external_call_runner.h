@@ -6,8 +6,11 @@
 #include <functional>
 #include <vector>
 
+class CCommandMessage;
+class CDocServices;
 class CListSettings;
 class CSettingsStore;
+class CViewShell;
 struct CListEntryInput;
 
 // The texts of an external call's request (code 116): the program's name in the program list, the location's name
@@ -40,3 +43,7 @@ std::vector<CCharString> ExpandArgumentTemplate(const CCharString& argumentTempl
 // the location's folder, when there is one), and started once the user, shown the program and its arguments, agreed.
 // False when nothing was started.
 bool StartExternalCall(const CExternalCall& call, CExternalCallServices& services);
+
+// Request 116 of a view: the call runs over the application's lists and settings, from the folder of the shell's
+// active document (else the view's document), and the shell launches the program. False when nothing was started.
+bool RunExternalCall(const CCommandMessage& request, CViewShell* shell, CDocServices* viewDocument);

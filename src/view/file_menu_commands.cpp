@@ -61,7 +61,7 @@ void CFileMenuCommands::ImportPicture(unsigned) {
     CCommandMessage message(CMD_INSERT_OBJECT, m_view.GetDocumentEngine());
     if (!m_view.ChooseImportedPicture(message))
         return;
-    m_view.UpdateViewWindow();
+    m_view.GetPainter().UpdateViewWindow();
     m_view.ExecuteRequest(message);
 }
 

@@ -33,7 +33,7 @@ std::map<std::string, HeldFile>& Held() {
 void RedrawViews() {
     for (QWidget* widget : QApplication::allWidgets()) {
         if (auto* view = dynamic_cast<CTesvikView*>(widget)) {
-            view->InvalidateAll();
+            view->GetPainter().InvalidateAll();
             view->update();
         }
     }

@@ -28,7 +28,7 @@ void CInsertMenuCommands::InsertFunction(unsigned) {
 }
 
 void CInsertMenuCommands::InsertFunctionPanel(unsigned) {
-    m_view.ShowFunctionBar(nullptr);
+    m_view.Openers().ShowFunctionBar(nullptr);
 }
 
 void CInsertMenuCommands::InsertHorizontalSpace(unsigned) {
@@ -104,7 +104,7 @@ void CInsertMenuCommands::InsertBibliography(unsigned) {
 }
 
 void CInsertMenuCommands::InsertSubdocument(unsigned) {
-    m_view.EditSubdocuments(nullptr);
+    m_view.Openers().EditSubdocuments(nullptr);
 }
 
 void CInsertMenuCommands::InsertRows(unsigned) {

@@ -66,11 +66,19 @@ public:
     bool EditTexLink(CCommandMessage* request);
     bool EditExtCall(CCommandMessage* request);
     bool EditFormula(CCommandMessage* request);
+    // The master document's sub-document field (request 103, or command 6528 for a new one; subdocument_requests.cpp):
+    // false, with a beep, when the dialog is not installed, and false when it was cancelled or the sub-document's file
+    // could not be made or its marker rewritten (message 4953).
+    bool EditSubdocuments(const CCommandMessage* request);
     // The master document's bibliography field (request 109, command 6526; subdocument_requests.cpp): false, with a
     // beep, when the dialog is not installed, and false when it was cancelled.
     bool EditBibliography(const CCommandMessage* request);
-    // The typesetting confirmation (view_panel_openers.cpp).
+    // The typesetting confirmation, and the main frame's panels as requests and commands reach them
+    // (view_panel_openers.cpp); false, with a beep, when the frame does not show them.
     bool ConfirmTypesetRequest(CCommandMessage* request);
+    bool ShowFunctionBar(CCommandMessage* request);
+    bool ShowPlotBar(CCommandMessage* request);
+    bool UpdatePlotBar(CCommandMessage* request);
     // Runs the modeless dialog the maker gives; whether it opened (one that did not is deleted, with the initial
     // object it was given).
     bool OpenModeless(const ModelessDialogMaker& maker, ModelessDialogInput& input, bool force);

@@ -74,7 +74,7 @@ bool CPrintPreview::Start() {
     m_dc.SetDpi(m_resolution, m_resolution);
     m_info.preview = true;
     m_info.previewPages = 1;
-    m_job = m_view->BeginPrinting(m_dc, m_info, 1);
+    m_job = m_view->GetPrinting().BeginPrinting(m_dc, m_info, 1);
     if (!m_job)
         return false;
     m_paging = std::make_unique<CPreviewPaging>(m_job->driver->GetFirstPage(), !m_job->driver->IsAlternateMode());
@@ -96,7 +96,7 @@ bool CPrintPreview::Start() {
 
 void CPrintPreview::EndJob() {
     if (m_job && m_view)
-        m_view->EndPrinting(std::move(m_job));
+        m_view->GetPrinting().EndPrinting(std::move(m_job));
     m_job.reset();
     m_pages.clear();
     m_shownPages.clear();
@@ -116,7 +116,7 @@ const QImage* CPrintPreview::PageImage(int page) {
     m_view->GetPrinting().PreparePrintContext(m_dc, m_info, m_job.get());
     if (!m_info.continuePrinting)
         return nullptr;
-    m_view->PrintPage(*m_job, m_info, m_pagePixels, QMargins());
+    m_view->GetPrinting().PrintPage(*m_job, m_info, m_pagePixels, QMargins());
     m_dc.SetImage(nullptr);
     const int last = m_job->driver->GetLastPage();
     m_paging->SetLastPage(last);

@@ -22,6 +22,7 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 #include "foundation/value_pair.h"
+#include "view/external_call_runner.h"
 #include "view/pane_request_event.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
@@ -185,9 +186,9 @@ std::optional<bool> CTesvikView::AnswerRequest(CCommandMessage& request) {
             g_MessageService->QueueUpdate(this, request, POST_UPDATE);
             return true;
         }
-        return RunExternalCall(request);
+        return RunExternalCall(request, m_shell, GetDocument());
     case CODE_SUBDOCUMENT_REQUEST:
-        return EditSubdocuments(&request);
+        return m_openers.EditSubdocuments(&request);
     case CODE_BIBLIOGRAPHY_REQUEST:
         return m_openers.EditBibliography(&request);
     case 117:

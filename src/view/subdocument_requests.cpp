@@ -73,9 +73,9 @@ CCommandMessage MakeBibliographyAnswer(const CCharString& text, bool fromRequest
     return answer;
 }
 
-bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
+bool CObjectDialogOpeners::EditSubdocuments(const CCommandMessage* request) {
     const auto& choose = InstalledDialog<SubdocumentDialog>();
-    CDocServices* document = GetDocument();
+    CDocServices* document = m_view.GetDocument();
     if (!choose || !document) {
         SoundBeep();
         return false;
@@ -89,12 +89,13 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
     } else {
         choice.folder = choice.masterPath.GetFolder();
     }
-    if (!choose(choice, *this))
+    if (!choose(choice, m_view))
         return false;
     const CPathName path = choice.GetSubPath();
     CByteBuffer marker;
     BuildParentMarker(choice, marker);
-    if (!PathExists(path, m_shell ? m_shell->GetUrlFileHook() : nullptr)) {
+    CViewShell* shell = m_view.GetShell();
+    if (!PathExists(path, shell ? shell->GetUrlFileHook() : nullptr)) {
         // Nothing is inserted that would name a file that is not there.
         if (!CreateSubdocumentFile(path, marker)) {
             QueueMessageF(MSG_INFO, MSG_SUBDOCUMENT_NOT_WRITTEN, path.GetOsText().GetString());
@@ -106,14 +107,14 @@ bool CTesvikView::EditSubdocuments(const CCommandMessage* request) {
             return false;
         }
         // An open sub-document of that path takes the new link.
-        CCommandMessage link(0, GetDocumentEngine());
+        CCommandMessage link(0, m_view.GetDocumentEngine());
         link.SetString(2, path.GetOsText());
         link.SetString(3, ParentMarkerValue(choice));
-        if (m_shell)
-            m_shell->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
+        if (shell)
+            shell->HandleCommandMessage(EDIT_MESSAGE_NEW_MASTER_LINK, link);
     }
-    CCommandMessage answer = MakeSubdocumentAnswer(choice, request != nullptr, GetDocumentEngine());
-    return ExecuteAnswer(*this, answer);
+    CCommandMessage answer = MakeSubdocumentAnswer(choice, request != nullptr, m_view.GetDocumentEngine());
+    return ExecuteAnswer(m_view, answer);
 }
 
 bool CObjectDialogOpeners::EditBibliography(const CCommandMessage* request) {

@@ -188,7 +188,7 @@ void CTesvikView::LayOutChildren() {
             dc->End();
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(CViewDeviceContext::ToQColor(GetScreenBackground()));
+    image.fill(CViewDeviceContext::ToQColor(m_painter->GetScreenBackground()));
     m_image = std::move(image);
     // A new image holds nothing yet: the editor draws all of it at the next paint.
     m_painter->SetInvalid(QRegion(0, 0, client.right, client.bottom));
@@ -280,7 +280,7 @@ bool CTesvikView::BeginDrawing(LayoutKey editor, CViewDeviceContext* dc) {
     }
     auto made = std::make_unique<CViewDeviceContext>(&m_image);
     made->SetDpi(logicalDpiX(), logicalDpiY());
-    made->SetBackColour(GetScreenBackground());
+    made->SetBackColour(m_painter->GetScreenBackground());
     m_drawingDc = made.get();
     state->SetOwnedDC(std::move(made));
     m_drawingDc->Begin();
@@ -442,8 +442,8 @@ void CTesvikView::OnInitialUpdate() {
         state->m_deviceScale = static_cast<int32_t>(int64_t(0x10000) * 2540 / std::max(1, logicalDpiX()));
         state->m_colourCount = 1 << 24;
         state->m_paletteColours = false;
-        state->m_defaultBackColour = GetScreenBackground();
-        state->m_backColour = GetScreenBackground();
+        state->m_defaultBackColour = m_painter->GetScreenBackground();
+        state->m_backColour = m_painter->GetScreenBackground();
     }
     // A new view hands over no palette: the standard one is selected at its first paint.
     if (g_Palette)

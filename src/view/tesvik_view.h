@@ -27,7 +27,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -50,17 +49,13 @@ class CGraphicsManager;
 class CLayoutManager;
 class CPageContext;
 class CPathName;
-struct CPrintInfo;
-class CSpellChecker;
 class CViewFrame;
 class CViewPictures;
 class CViewPrinting;
 class CViewShapes;
 class CViewText;
 class CWaitingPictures;
-struct CPrintJob;
 class CInputState;
-class CKeyTranslator;
 class QDialog;
 class QMenu;
 class QScrollBar;
@@ -71,12 +66,14 @@ class QScrollBar;
 // caret. While the program is busy, paints are collected and drawn later.
 //
 // Its members are defined in files named for what they do: tesvik_view.cpp (life, render states, drawing bracket,
-// engine objects), view_mapping.cpp, view_scrolling.cpp, view_painting.cpp, view_posted_requests.cpp, view_idle.cpp,
-// view_workspace.cpp, view_host_frame.cpp. It owns collaborators that hold their own state, each in a header of its
-// own, and hands them Qt's events (view_input_events.cpp): the mapping, scrolling, caret, keyboard and input method,
-// mouse, object dialog openers, framed dialogs, tags, posted requests and the request road; and those that paint
-// (CViewPainter), measure and draw text (CViewText) and shapes (CViewShapes), make pictures of the selection
-// (CViewPictures), keep the placeholders of pictures being decoded (CWaitingPictures) and print (CViewPrinting).
+// engine objects), view_mapping.cpp, view_painting.cpp, view_posted_requests.cpp, view_workspace.cpp,
+// view_host_frame.cpp, request_executor.cpp, view_command_handlers.cpp, view_command_states.cpp,
+// view_context_menu.cpp, view_file_commands.cpp. It owns collaborators that hold their own state, each in a header of
+// its own, and hands them Qt's events (view_input_events.cpp): the mapping, scrolling, caret, keyboard and input
+// method, mouse, object dialog openers, framed dialogs, tags, posted requests and the request road; and those that
+// paint and invalidate (CViewPainter), measure and draw text (CViewText) and shapes (CViewShapes), make pictures of
+// the selection (CViewPictures), keep the placeholders of pictures being decoded (CWaitingPictures) and print
+// (CViewPrinting). Callers reach a collaborator's work through the view's accessor.
 class CTesvikView : public QWidget, public CViewServices, public CDocumentView, public CCaretReportSource {
 public:
     // Control ids of the views embedded in a modeless dialog: they have no scroll bars.
@@ -178,6 +175,8 @@ public:
 
     // The image the view draws into: the client area at the device pixel ratio.
     const QImage& GetBackingImage() const { return m_image; }
+    // The painter erases parts of it.
+    QImage& GetBackingImage() { return m_image; }
     // The client rectangle in device units (the widget without its scroll bars).
     ViewRect GetClientRect() const;
     QScrollBar* GetScrollBar(bool vertical) const { return vertical ? m_vScroll : m_hScroll; }
@@ -200,16 +199,9 @@ public:
     int GetMinimumZoom() const override { return m_scrolling.GetZoomRange().minimum; }
     int GetMaximumZoom() const override { return m_scrolling.GetZoomRange().maximum; }
 
-    // ---- Scrolling and zoom (view_scrolling.h), background and invalidation (view_scrolling.cpp) ----
+    // ---- Scrolling and zoom (view_scrolling.h) ----
     CViewScrolling& Scrolling() { return m_scrolling; }
     const CViewScrolling& Scrolling() const { return m_scrolling; }
-    void FillBackground(LayoutKey key, DevicePoint from, DevicePoint to);
-    void InvalidateIfEditor(LayoutKey key);
-    void InvalidateAll();
-    // A device rectangle: with `erase` the background is filled in the image first.
-    void InvalidateRect(const ViewRect& deviceRect, bool erase);
-    void UpdateViewWindow();
-    int32_t GetScreenBackground() const;
 
     // ---- Caret and the inverted box (view_caret.h) ----
     CViewCaret& Caret() { return m_caret; }
@@ -237,6 +229,8 @@ public:
     QWidget* FindHostFrame() const;
     // The frame the view sits in: its document window, dialog frame or top-level window.
     QWidget* GetParentFrame() const;
+    // The main frame whose window the view is in; null outside one.
+    CViewFrame* GetMainFrame() const;
     // After an edit: the document takes the content's modified state when it was unmodified; then the dialog frame
     // of a pane hears of the change (CViewChangeEvent), or else the document's other views.
     void NotifyContentChanged();
@@ -248,22 +242,6 @@ public:
     // The framed dialogs and sheets opened from the view (view_modeless_dialogs.h).
     CViewDialogs& Dialogs() { return m_dialogs; }
     void CloseDialogs() override;
-    // ---- Spell checking (view_spell_check.cpp) ----
-    // Tools > Spelling: checks the document, or the selection, word by word with the user.
-    void OnSpellCheck();
-    // Whether the default spelling language and its files can be used; each failure is reported.
-    bool CheckSpellConfiguration(CSpellChecker& checker);
-
-    // ---- Printing jobs (view_printing.cpp) ----
-    // A job on the context: the document's working file copied and opened on its own, the job's editor set on the
-    // context and the print driver. The first page (for a two-page preview the page shown beside the first) becomes
-    // the dialog's minimum and the current page. Null when the document may not be printed or its copy could not be
-    // made or opened (no copy is left then).
-    std::unique_ptr<CPrintJob> BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown);
-    // Lays out the info's current page and draws it on the job's context over the device's drawing area of `pixels`,
-    // whose edges lie the unprintable margins in from the paper's; the dialog's maximum follows the driver's pages.
-    void PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable);
-    void EndPrinting(std::unique_ptr<CPrintJob> job);
 
     // ---- Inserting files and fragments (view_file_commands.cpp) ----
     // File Insert File (6485): a file of a document type read through its filter at the caret.
@@ -282,31 +260,29 @@ public:
     bool PasteClipboardPicture(CCommandMessage& request);
     void OnExportPicture();
 
-    // ---- Posted requests (view_posted_requests.cpp) ----
+    // ---- Posted requests and the editor's state (view_posted_requests.cpp) ----
     int PostRequest(CCommandMessage& message, int mode) override;
     bool HasPaintPending() const override;
     int GetEditorState() const override;
     const void* GetEditorKey() const override { return m_editor.get(); }
-
-    // ---- Idle services and display settings (view_idle.cpp) ----
-    bool RepaintPending(bool post) override { return m_painter->RepaintPending(post); }
-    bool RunIdleLayout() override { return m_painter->RunIdleLayout(); }
-    bool IsIdlePending() const override { return m_painter->IsIdlePending(); }
     // The editor's idle query: true when it keeps a changed line drawn only in part, which the layout update
     // request completes.
     bool IsEditorIdle() const override;
+
+    // ---- Idle services (the painter's, view_idle.cpp) and the content's release (tesvik_view.cpp) ----
+    bool RepaintPending(bool post) override { return m_painter->RepaintPending(post); }
+    bool RunIdleLayout() override { return m_painter->RunIdleLayout(); }
+    bool IsIdlePending() const override { return m_painter->IsIdlePending(); }
     // The document changed outside the view: the idle step lays out and draws again.
     void OnDocumentChanged() override { m_painter->OnUpdate(); }
     // The editor and its engine objects go: the view shows nothing more until it closes.
     void ReleaseContent() override;
-    void SaveDisplaySettings();
 
     // ---- Workspace entries (view_workspace.cpp) ----
     void WriteWorkspaceEntry(int windowNumber, int& positionCounter) override;
     bool GetSelectionData(CCharString& label, std::string& data) override;
 
-    // ---- Requests, keys, mouse and menus (request_executor.cpp, view_keyboard.cpp, view_context_menu.cpp,
-    // view_command_states.cpp) ----
+    // ---- Requests, keys, mouse and menus (request_executor.cpp, view_context_menu.cpp, view_command_states.cpp) ----
     // Runs a request now. False when the editor or a handler failed, when the document is read-only and the request
     // would change it, or when the frame is minimized (the request did not run).
     int ExecuteRequest(CCommandMessage& request) override;
@@ -317,14 +293,10 @@ public:
     std::optional<bool> AnswerRequest(CCommandMessage& request);
     // A link's target: looked for in this document, or handed to the application or to the dialog a pane is in.
     bool FollowLink(CCommandMessage& request);
-    // The key map this view hands its keystrokes to instead of the application's.
-    void UseKeyMap(CKeyTranslator* keyMap);
     // The keys and the input method (view_keyboard.h), and the mouse (view_mouse.h).
     CViewKeyboard& Keyboard() { return m_keyboard; }
     CViewMouse& Mouse() { return m_mouse; }
     const CViewMouse& Mouse() const { return m_mouse; }
-    // The key map the view's keystrokes go to: the one the view was given, else the application's.
-    CKeyTranslator* GetKeyMap() const;
     // Shows the context menu at the device point: the entries of the description, or without one the standard edit
     // entries and those of the application's input state. The chosen command (which then runs), 0 when nothing was
     // chosen or no menu could be built.
@@ -344,19 +316,9 @@ public:
     void OnPasteSpecial();
     // The tag chooser: the tag chosen is applied (command 6548).
     void ChooseTag();
-    // The master document's sub-document field (request 103, or command 6528 for a new one) through its installed
-    // dialog (subdocument_requests.cpp): false, with a beep, when the dialog is not installed, and false when it was
-    // cancelled or the sub-document's file could not be made or its marker rewritten (message 4953).
-    bool EditSubdocuments(const CCommandMessage* request);
-    // Request 116: an external call (external_call_runner.cpp); false when nothing was started.
-    bool RunExternalCall(const CCommandMessage& request);
 
     // ---- The object dialogs of requests and Insert commands (object_dialog_openers.h) ----
     CObjectDialogOpeners& Openers() { return m_openers; }
-    // The main frame's panels, as requests and commands reach them (view_panel_openers.cpp).
-    bool ShowFunctionBar(CCommandMessage* request);
-    bool ShowPlotBar(CCommandMessage* request);
-    bool UpdatePlotBar(CCommandMessage* request);
     // The input method asks where its composition shows.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -379,8 +341,6 @@ protected:
 private:
     // Lays the scroll bars along the edges and makes the image the client area's size.
     void LayOutChildren();
-    // The main frame whose window the view is in; null outside one.
-    CViewFrame* GetMainFrame() const;
 
     CViewSource m_source;
     CViewShellPointer m_shell;
@@ -416,13 +376,10 @@ private:
     void DecideState(const CCommandRow& row, CCommandState& state);
     // Binds the handlers of the registry's commands that the view runs, where they are available.
     void RegisterCommandHandlers();
-    // The symbol panels' commands, which go to the main frame's panel services (view_symbol_commands.cpp).
-    void RegisterSymbolCommands();
     // Pastes what the clipboard holds of the kind (CClipboard::BestAvailableKind's); with `withKind` the editor is
     // told the kind.
     void PasteKind(int kind, bool withKind);
 
-    CKeyTranslator* m_keyMap = nullptr;
     // The folder Import Picture last took a picture from for this view's document; empty before the first.
     std::string m_importFolder;
     CCommandTarget m_commands;

@@ -3,10 +3,6 @@
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
 
-void CToolsMenuCommands::SpellCheck(unsigned) {
-    m_view.OnSpellCheck();
-}
-
 void CToolsMenuCommands::AutoSubstitution(unsigned) {
     m_view.Dialogs().OnAutoSubst();
 }

@@ -8,6 +8,7 @@ public:
     static constexpr CommandMenu kMenu = CommandMenu::TOOLS;
     using CMenuCommands::CMenuCommands;
 
+    // Checks the document, or the selection, word by word with the user (view_spell_check.cpp).
     void SpellCheck(unsigned command);
     void AutoSubstitution(unsigned command);
     void RequestPanel(unsigned command);

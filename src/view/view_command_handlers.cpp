@@ -18,6 +18,7 @@
 #include "view/menu_command_set.h"
 #include "view/tesvik_view.h"
 #include "view/view_dialog_keys.h"
+#include "view/view_symbol_commands.h"
 
 CMenuCommandSet& CTesvikView::GetMenuCommands() {
     if (!m_menuCommands)
@@ -33,7 +34,7 @@ void CTesvikView::RegisterCommandHandlers() {
             continue;
         m_commands.SetHandler(row.id, [&menus, &row] { RunCommandRow(row, menus); });
     }
-    RegisterSymbolCommands();
+    RegisterSymbolCommands(m_commands, m_shell);
 }
 
 void CTesvikView::OnEditPaste() {

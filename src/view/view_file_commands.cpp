@@ -127,7 +127,7 @@ void CTesvikView::OnInsertFile() {
         if (path.IsEmpty())
             return;
     }
-    UpdateViewWindow();
+    m_painter->UpdateViewWindow();
     int typeId = -1;
     const CFileTypeEntry* type = types.NthEntry(dialog.GetFilterIndex() + 1, typeId);
     if (!type)

@@ -90,3 +90,7 @@ void CTesvikView::ActivateInHostFrame() {
         frame->activateWindow();
     setFocus();
 }
+
+void CTesvikView::CloseDialogs() {
+    m_dialogs.CloseAll();
+}

@@ -1,11 +1,8 @@
-#include "app/program_settings.h"
-#include "app/tesvik_doc.h"
+// The painter's idle step and the repaint of what it collected.
+
 #include "editing/edit_controller.h"
 #include "foundation/command_message.h"
-#include "foundation/doc_services.h"
 #include "foundation/fix_geometry.h"
-#include "foundation/setting_ids.h"
-#include "foundation/settings_store.h"
 #include "view/tesvik_view.h"
 #include "view/view_painter.h"
 #include "view/view_text.h"
@@ -20,7 +17,7 @@ bool CViewPainter::RepaintPending(bool post) {
     }
     const ViewRect area = m_pendingArea;
     const bool opened = m_view.BeginDrawing(nullptr, nullptr);
-    m_view.InvalidateRect(area, true);
+    m_view.GetPainter().InvalidateRect(area, true);
     m_pendingArea = ViewRect{};
     if (opened)
         m_view.EndDrawing(nullptr, nullptr);
@@ -49,29 +46,4 @@ bool CViewPainter::RunIdleLayout() {
     if (opened)
         m_view.EndDrawing(nullptr, nullptr);
     return finished;
-}
-
-bool CTesvikView::IsEditorIdle() const {
-    return m_editor && m_editor->HasPendingRedraw();
-}
-
-void CTesvikView::SaveDisplaySettings() {
-    CViewRenderState* state = GetRenderState(nullptr);
-    if (!g_Settings || !state || !m_source.document)
-        return;
-    const bool sub = IsSubDocument();
-    if (!sub)
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED, IsParentMaximized() ? 1 : 0,
-                           SETTINGS_LEVEL_USER);
-    if (m_source.document->IsReadOnly())
-        return;
-    // What the document keeps for itself is no default for the windows of other documents.
-    const CTesvikDoc* owner = m_source.owner;
-    if (!(owner && owner->KeepsOwnDisplayFlags()))
-        g_Settings->SetInt(SECTION_MAIN_WINDOW,
-                           sub ? KEY_MAIN_WINDOW_PANE_DISPLAY_FLAGS : KEY_MAIN_WINDOW_DISPLAY_FLAGS,
-                           static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
-    if (!(owner && owner->KeepsOwnZoom()))
-        g_Settings->SetInt(SECTION_MAIN_WINDOW, sub ? KEY_MAIN_WINDOW_PANE_ZOOM : KEY_MAIN_WINDOW_ZOOM, state->m_zoom,
-                           SETTINGS_LEVEL_USER);
 }

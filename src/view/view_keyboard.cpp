@@ -13,12 +13,9 @@
 
 #include <QKeyEvent>
 
-void CTesvikView::UseKeyMap(CKeyTranslator* keyMap) {
-    m_keyMap = keyMap;
-}
-
-CKeyTranslator* CTesvikView::GetKeyMap() const {
-    return m_keyMap != nullptr ? m_keyMap : m_shell != nullptr ? m_shell->GetKeyMap() : nullptr;
+CKeyTranslator* CViewKeyboard::GetKeyMap() const {
+    CViewShell* shell = m_view.GetShell();
+    return m_keyMap != nullptr ? m_keyMap : shell != nullptr ? shell->GetKeyMap() : nullptr;
 }
 
 bool CViewKeyboard::LeavesKeyToDialog(int qtKey) const {
@@ -88,7 +85,7 @@ bool CViewKeyboard::KeyRelease(QKeyEvent& event) {
     // Ctrl's release always reaches the key map: it ends a name typed with Ctrl held.
     if (event.key() != Qt::Key_Control || event.isAutoRepeat())
         return false;
-    if (CKeyTranslator* keyMap = m_view.GetKeyMap())
+    if (CKeyTranslator* keyMap = GetKeyMap())
         keyMap->TranslateKey(CKeyStroke(KEY_CTRL, m_view.GetDocumentEngine()));
     event.accept();
     return true;
@@ -114,7 +111,7 @@ bool CViewKeyboard::HandleKey(const QKeyEvent& event) {
     }
     CKeyStroke stroke(code, m_view.GetDocumentEngine());
     SetKeyModifiers(stroke, modifiers, false);
-    CKeyTranslator* keyMap = m_view.GetKeyMap();
+    CKeyTranslator* keyMap = GetKeyMap();
     return keyMap != nullptr && keyMap->TranslateKey(stroke);
 }
 
@@ -127,7 +124,7 @@ bool CViewKeyboard::SendTypedText(const QKeyEvent& event) {
         return false;
     const int characterKey =
         KeyCodeFromVirtualKey(ViewKeyFromQtKey(event.key(), modifiers), modifiers.testFlag(Qt::ShiftModifier));
-    CKeyTranslator* keyMap = m_view.GetKeyMap();
+    CKeyTranslator* keyMap = GetKeyMap();
     bool sent = false;
     for (const QChar typed : text) {
         const bool converted = IsConvertedCharacter(typed.unicode());

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <cstdint>
 
+class CKeyTranslator;
 class CTesvikView;
 class QEvent;
 class QInputMethodEvent;
@@ -33,6 +34,10 @@ public:
     // takes. Whether the event was taken.
     bool TakeKeyEvent(QEvent& event);
     void SetPaneKeyOptions(uint16_t options) { m_paneKeyOptions = options; }
+    // The key map this view hands its keystrokes to instead of the application's.
+    void UseKeyMap(CKeyTranslator* keyMap) { m_keyMap = keyMap; }
+    // The key map the view's keystrokes go to: the one the view was given, else the application's.
+    CKeyTranslator* GetKeyMap() const;
 
     void InputMethodEvent(QInputMethodEvent& event);
     // The answer to the input method's query; an invalid value for a query the widget answers.
@@ -53,6 +58,7 @@ private:
     void SendCompositionNotice(unsigned state);
 
     CTesvikView& m_view;
+    CKeyTranslator* m_keyMap = nullptr;
     // The key press to come was taken by the key map as a shortcut.
     bool m_keyTakenAsShortcut = false;
     // Bit 1 Tab, bit 2 Enter, bit 4 Escape handled by the view in a dialog frame.

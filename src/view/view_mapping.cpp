@@ -3,6 +3,7 @@
 
 #include "view/view_mapping.h"
 
+#include "app/program_settings.h"
 #include "app/tesvik_doc.h"
 #include "app/view_frame.h"
 #include "app/view_shell.h"
@@ -11,6 +12,8 @@
 #include "foundation/command_message.h"
 #include "foundation/doc_services.h"
 #include "foundation/fixed_point.h"
+#include "foundation/setting_ids.h"
+#include "foundation/settings_store.h"
 #include "view/tesvik_view.h"
 #include "view/view_render_state.h"
 
@@ -120,11 +123,11 @@ void CViewMapping::SetMapping(LayoutKey key, int zoom, bool notify, ViewRect* re
         if (QScrollBar* bar = m_view.GetScrollBar(false))
             bar->setValue(0);
         state->m_zoom = static_cast<uint16_t>(zoom);
-        m_view.SaveDisplaySettings();
+        SaveDisplaySettings();
         if (notify && m_view.GetEditor()) {
             CCommandMessage message(CMD_DISPLAY_OPTIONS_CHANGED, m_view.GetDocumentEngine());
             m_view.GetEditor()->ProcessMessage(message);
-            m_view.InvalidateAll();
+            m_view.GetPainter().InvalidateAll();
         }
     }
     if (opened)
@@ -205,7 +208,7 @@ void CViewMapping::AccessDisplayFlags(LayoutKey key, bool get, uint32_t& flags) 
     if (m_view.GetSource().owner)
         m_view.GetSource().owner->OnDisplayFlagsChanged(&m_view, static_cast<int>(state->m_displayFlags),
                                                         static_cast<int>(flags));
-    m_view.SaveDisplaySettings();
+    SaveDisplaySettings();
 }
 
 bool CViewMapping::IsSpecialOutput(LayoutKey key) {
@@ -230,6 +233,27 @@ bool CViewMapping::SetCurrentObjectMarker(LayoutKey key, int32_t value) {
 bool CViewMapping::IsFrameActive() const {
     const QWidget* frame = m_view.parentWidget();
     return !frame || frame->isActiveWindow();
+}
+
+void CViewMapping::SaveDisplaySettings() {
+    CViewRenderState* state = m_view.GetRenderState(nullptr);
+    if (!g_Settings || !state || !m_view.GetSource().document)
+        return;
+    const bool sub = m_view.IsSubDocument();
+    if (!sub)
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, KEY_MAIN_WINDOW_CHILD_MAXIMIZED, m_view.IsParentMaximized() ? 1 : 0,
+                           SETTINGS_LEVEL_USER);
+    if (m_view.GetSource().document->IsReadOnly())
+        return;
+    // What the document keeps for itself is no default for the windows of other documents.
+    const CTesvikDoc* owner = m_view.GetSource().owner;
+    if (!(owner && owner->KeepsOwnDisplayFlags()))
+        g_Settings->SetInt(SECTION_MAIN_WINDOW,
+                           sub ? KEY_MAIN_WINDOW_PANE_DISPLAY_FLAGS : KEY_MAIN_WINDOW_DISPLAY_FLAGS,
+                           static_cast<int>(state->m_displayFlags), SETTINGS_LEVEL_USER);
+    if (!(owner && owner->KeepsOwnZoom()))
+        g_Settings->SetInt(SECTION_MAIN_WINDOW, sub ? KEY_MAIN_WINDOW_PANE_ZOOM : KEY_MAIN_WINDOW_ZOOM, state->m_zoom,
+                           SETTINGS_LEVEL_USER);
 }
 
 void CTesvikView::ApplyDisplayFlags(uint32_t flags) {

@@ -37,6 +37,9 @@ public:
     bool IsPictureOutput(LayoutKey key);
     bool SetCurrentObjectMarker(LayoutKey key, int32_t value);
     bool IsFrameActive() const;
+    // The screen editor's display flags and zoom become the defaults of new windows (a document that keeps its own
+    // keeps them to itself), and whether the document window is maximized; nothing for a read-only document.
+    void SaveDisplaySettings();
 
     // The viewport at the client's bottom-left, the window origin at the horizontal scroll.
     void PlaceScreenOrigins(CViewDeviceContext& dc, const CViewRenderState& state) const;

@@ -57,7 +57,7 @@ void CViewMenuCommands::DisplayOptionsChanged(unsigned) {
     editor->ProcessMessage(message);
     if (opened)
         m_view.EndDrawing(nullptr, nullptr);
-    m_view.InvalidateRect(m_view.GetClientRect(), true);
+    m_view.GetPainter().InvalidateRect(m_view.GetClientRect(), true);
 }
 
 void CViewMenuCommands::PreviousHeading(unsigned) {

@@ -44,7 +44,3 @@ bool CViewDialogs::OnAutoSubst() {
     const auto& show = InstalledDialog<AutoSubstitutionDialog>();
     return show && show(m_view);
 }
-
-void CTesvikView::CloseDialogs() {
-    m_dialogs.CloseAll();
-}

@@ -110,7 +110,7 @@ void CViewOutputDevice::FillBox(LayoutKey view, FontHandle, DevicePoint position
 }
 
 void CViewOutputDevice::FillBackground(LayoutKey view, DevicePoint topLeft, DevicePoint bottomRight) {
-    m_view.FillBackground(view, topLeft, bottomRight);
+    m_view.GetPainter().FillBackground(view, topLeft, bottomRight);
 }
 
 void CViewOutputDevice::MoveTo(LayoutKey view, DevicePoint point) {
@@ -182,11 +182,11 @@ void CViewOutputDevice::ScrollArea(LayoutKey view, DevicePoint corner1, DevicePo
 }
 
 void CViewOutputDevice::InvalidateAll(LayoutKey view) {
-    m_view.InvalidateIfEditor(view);
+    m_view.GetPainter().InvalidateIfEditor(view);
 }
 
 void CViewOutputDevice::UpdateWindow(LayoutKey) {
-    m_view.UpdateViewWindow();
+    m_view.GetPainter().UpdateViewWindow();
 }
 
 void CViewOutputDevice::SetBackgroundColor(LayoutKey view, int32_t colour) {

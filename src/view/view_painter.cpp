@@ -7,10 +7,13 @@
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"
+#include "view/view_render_state.h"
+#include "view/view_text.h"
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdlib>
@@ -61,7 +64,7 @@ void CViewPainter::DrawEditor(const ViewRect& paint) {
                 redraw.SetInt(2, area.y);
                 editor->ProcessMessage(redraw);
                 if (!m_view.IsParentMaximized())
-                    m_view.SaveDisplaySettings();
+                    m_view.Mapping().SaveDisplaySettings();
                 resized = true;
             }
         }
@@ -137,7 +140,7 @@ void CViewPainter::Resize() {
         const DevicePoint area{client.right - client.left, -std::abs(client.top - client.bottom)};
         if (area != state->GetOrigin(editor)) {
             CViewMapping::StoreArea(*state, editor, client);
-            m_view.InvalidateRect(m_view.GetClientRect(), true);
+            InvalidateRect(m_view.GetClientRect(), true);
         }
     }
     if (opened)
@@ -167,7 +170,7 @@ void CViewPainter::RealizePalette(const QWidget* window, bool noRedraw) {
         g_Palette->RealizeInto(m_view.GetDrawingDC()->GetPainter());
     m_lastPaletteWindow = window;
     if (!noRedraw)
-        m_view.InvalidateAll();
+        InvalidateAll();
     if (opened)
         m_view.EndDrawing(nullptr, nullptr);
 }
@@ -182,4 +185,58 @@ void CViewPainter::SelectFocusPalette() {
 void CViewPainter::SelectPalette(bool background) {
     if (g_Palette && m_view.GetDrawingDC())
         g_Palette->SelectInto(m_view.GetDrawingDC()->GetPainter(), background, false);
+}
+
+int32_t CViewPainter::GetScreenBackground() const {
+    return CViewDeviceContext::FromQColor(m_view.palette().color(QPalette::Base));
+}
+
+void CViewPainter::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to) {
+    CViewRenderState* state = m_view.GetRenderState(key);
+    if (state && (state->m_displayFlags & CTesvikView::DISPLAY_NO_BACKGROUND_FILL))
+        return;
+    const bool opened = m_view.BeginDrawing(key, nullptr);
+    if (CViewDeviceContext* dc = m_view.GetDrawingDC()) {
+        ViewRect device = dc->LPtoDP(ViewRect{from.x, from.y, to.x, to.y});
+        // One device unit more on the right: the rectangle's right edge is drawn too.
+        device.right += device.right >= device.left ? 1 : -1;
+        dc->FillDeviceRect(device, m_view.GetText().ConvertFillColour(key, GetScreenBackground()));
+    }
+    if (CEditController* editor = m_view.GetEditor())
+        editor->NotifyRectErased(from, to);
+    if (opened)
+        m_view.EndDrawing(key, nullptr);
+}
+
+void CViewPainter::InvalidateIfEditor(LayoutKey key) {
+    if (key && key == m_view.GetEditor())
+        InvalidateAll();
+}
+
+void CViewPainter::InvalidateAll() {
+    InvalidateRect(m_view.GetClientRect(), true);
+    CEditController* editor = m_view.GetEditor();
+    if (!editor)
+        return;
+    const int32_t width = m_view.Mapping().GetAreaWidth(editor);
+    const int32_t height = m_view.Mapping().GetAreaHeight(editor);
+    editor->NotifyRectErased(DevicePoint{0, -height}, DevicePoint{width, 0});
+}
+
+void CViewPainter::InvalidateRect(const ViewRect& deviceRect, bool erase) {
+    const ViewRect rect = deviceRect.Normalized();
+    if (rect.IsEmpty())
+        return;
+    if (erase) {
+        CViewDeviceContext eraser(&m_view.GetBackingImage());
+        eraser.FillDeviceRect(rect, GetScreenBackground());
+    }
+    const QRect widgetRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    AddInvalid(widgetRect);
+    m_view.update(widgetRect);
+}
+
+void CViewPainter::UpdateViewWindow() {
+    if (!m_invalid.isEmpty())
+        m_view.repaint(m_invalid);
 }

@@ -54,6 +54,18 @@ public:
     // draw.
     bool RunIdleLayout();
 
+    // The window's base colour, which erases the image.
+    int32_t GetScreenBackground() const;
+    // The editor's logical rectangle is filled with the background, unless the editor's display flags keep it.
+    void FillBackground(LayoutKey key, DevicePoint from, DevicePoint to);
+    // All of the client area is erased and drawn again, when `key` is the screen editor.
+    void InvalidateIfEditor(LayoutKey key);
+    void InvalidateAll();
+    // A device rectangle is drawn again: with `erase` the background is filled in the image first.
+    void InvalidateRect(const ViewRect& deviceRect, bool erase);
+    // What is to be drawn again is drawn now.
+    void UpdateViewWindow();
+
     // The system palette changed while `window` had the focus: the palette is realised again for the view, which
     // then draws anew unless `noRedraw`. Nothing happens when that window realised it last.
     void RealizePalette(const QWidget* window, bool noRedraw);

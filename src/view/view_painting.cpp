@@ -41,7 +41,7 @@ void CTesvikView::OnActivateView(bool activate) {
             m_shell->SetActiveViewAndDocument(this, m_source.document, &GetCommands());
     }
     if (g_Settings)
-        SaveDisplaySettings();
+        m_mapping.SaveDisplaySettings();
 }
 
 void CTesvikView::focusInEvent(QFocusEvent* event) {

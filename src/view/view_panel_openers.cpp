@@ -21,24 +21,24 @@ bool CObjectDialogOpeners::ConfirmTypesetRequest(CCommandMessage* request) {
     return true;
 }
 
-bool CTesvikView::ShowFunctionBar(CCommandMessage* request) {
-    CViewFrame* frame = ViewFrameOf(m_shell);
+bool CObjectDialogOpeners::ShowFunctionBar(CCommandMessage* request) {
+    CViewFrame* frame = ViewFrameOf(m_view.GetShell());
     if (frame && frame->ShowFunctionPanel(request))
         return true;
     SoundBeep();
     return false;
 }
 
-bool CTesvikView::ShowPlotBar(CCommandMessage*) {
-    CViewFrame* frame = ViewFrameOf(m_shell);
+bool CObjectDialogOpeners::ShowPlotBar(CCommandMessage*) {
+    CViewFrame* frame = ViewFrameOf(m_view.GetShell());
     if (frame && frame->ShowPlotCoordinatesWindow())
         return true;
     SoundBeep();
     return false;
 }
 
-bool CTesvikView::UpdatePlotBar(CCommandMessage* request) {
-    CViewFrame* frame = ViewFrameOf(m_shell);
+bool CObjectDialogOpeners::UpdatePlotBar(CCommandMessage* request) {
+    CViewFrame* frame = ViewFrameOf(m_view.GetShell());
     CCharString text;
     if (request)
         request->GetString(1, text);

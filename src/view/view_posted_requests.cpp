@@ -3,6 +3,7 @@
 #include "view/view_posted_requests.h"
 
 #include "app/program_messages.h"
+#include "editing/edit_controller.h"
 #include "foundation/command_message.h"
 #include "foundation/message_service.h"
 #include "view/tesvik_view.h"
@@ -44,6 +45,10 @@ bool CTesvikView::HasPaintPending() const {
 
 int CTesvikView::GetEditorState() const {
     return m_editor ? 1 : 0;
+}
+
+bool CTesvikView::IsEditorIdle() const {
+    return m_editor && m_editor->HasPendingRedraw();
 }
 
 bool CTesvikView::event(QEvent* event) {

@@ -41,10 +41,11 @@ bool CViewPrinting::MayPrint() const {
     return source.document && source.owner && (source.document->GetInfoFlags() & kInfoNoCopy) == 0;
 }
 
-std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown) {
-    CTesvikDoc* document = m_source.owner;
+std::unique_ptr<CPrintJob> CViewPrinting::BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown) {
+    const CViewSource& source = m_view.GetSource();
+    CTesvikDoc* document = source.owner;
     CPageStyle* style = document ? document->GetPageSetup() : nullptr;
-    if (!m_printing->MayPrint() || !style || !m_device || !m_source.styles || !m_shell)
+    if (!MayPrint() || !style || !m_view.GetOutputDevice() || !source.styles || !m_view.GetShell())
         return nullptr;
     auto job = std::make_unique<CPrintJob>();
     job->dc = &dc;
@@ -56,27 +57,28 @@ std::unique_ptr<CPrintJob> CTesvikView::BeginPrinting(CViewDeviceContext& dc, CP
         return nullptr;
     }
     content->SetReadOnly(document->IsReadOnly());
-    if (!content->AttachEditor(m_source.contentEditor, m_source.styles, static_cast<int>(document->GetFlags())))
+    if (!content->AttachEditor(source.contentEditor, source.styles, static_cast<int>(document->GetFlags())))
         return nullptr;
     std::unique_ptr<CEditController> editor;
     std::unique_ptr<CLayoutManager> layout;
-    if (!InitEditor(editor, *m_device, layout, &dc, content.get(), nullptr, nullptr))
+    if (!m_view.InitEditor(editor, *m_view.GetOutputDevice(), layout, &dc, content.get(), nullptr, nullptr))
         return nullptr;
-    if (CViewRenderState* state = GetRenderState(editor.get())) {
+    if (CViewRenderState* state = m_view.GetRenderState(editor.get())) {
         state->m_deviceScale = static_cast<int32_t>(int64_t(0x10000) * 2540 / std::max(1, dc.GetDpiX()));
         state->m_colourCount = 1 << 24;
         state->m_paletteColours = info.preview;
         state->m_defaultBackColour = kPaperWhite;
         state->m_backColour = kPaperWhite;
     }
-    job->driver = std::make_unique<CPrintDriver>(std::move(editor), std::move(layout), *m_device, *style,
-                                                 document->GetPathName(), std::move(content), GetDocumentEngine(), 0);
+    job->driver =
+        std::make_unique<CPrintDriver>(std::move(editor), std::move(layout), *m_view.GetOutputDevice(), *style,
+                                       document->GetPathName(), std::move(content), m_view.GetDocumentEngine(), 0);
     // Pages that do not face each other pair as they come: a two-page preview starts on the first page.
     job->driver->SetAlternateMode(!style->HasFacingPages());
     const int first = job->driver->AdjustPageFlags(job->driver->GetFirstPage(), info.preview, pagesShown);
     info.minPage = first;
     info.currentPage = first;
-    if (CViewFrame* frame = GetMainFrame())
+    if (CViewFrame* frame = m_view.GetMainFrame())
         frame->MarkRequestOpen(true);
     return job;
 }
@@ -105,20 +107,20 @@ void CViewPrinting::PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info
         dc.SetBackColour(state->m_backColour.value_or(kPaperWhite));
 }
 
-void CTesvikView::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable) {
+void CViewPrinting::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable) {
     CPrintDriver* driver = job.driver.get();
     LayoutKey key = driver ? driver->GetEditor() : nullptr;
-    CViewRenderState* state = key ? GetRenderState(key) : nullptr;
+    CViewRenderState* state = key ? m_view.GetRenderState(key) : nullptr;
     if (!state || !job.dc)
         return;
     CViewDeviceContext& dc = *job.dc;
-    CViewFrame* frame = GetMainFrame();
+    CViewFrame* frame = m_view.GetMainFrame();
     const bool redrawWasOn = frame ? frame->EnableRedraw(false) : false;
-    BeginDrawing(key, &dc);
+    m_view.BeginDrawing(key, &dc);
 
     ViewRect rect = dc.DPtoLP(ViewRect{0, 0, pixels.width(), pixels.height()});
     const DevicePoint viewportOrigin = dc.GetViewportOrigin();
-    m_mapping.SetMapping(key, 100, false, &rect, 0, nullptr);
+    m_view.Mapping().SetMapping(key, 100, false, &rect, 0, nullptr);
     const DevicePoint origin = dc.DPtoLP(DevicePoint{});
     const auto logical = [&](int x, int y) {
         const DevicePoint point = dc.DPtoLP(DevicePoint{x, y});
@@ -151,19 +153,19 @@ void CTesvikView::PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, cons
         info.maxPage = driver->GetLastPage();
     if (g_FontCache)
         g_FontCache->ReleaseOwner(key);
-    EndDrawing(key, &dc);
+    m_view.EndDrawing(key, &dc);
     if (frame && redrawWasOn)
         frame->EnableRedraw(true);
 }
 
-void CTesvikView::EndPrinting(std::unique_ptr<CPrintJob> job) {
+void CViewPrinting::EndPrinting(std::unique_ptr<CPrintJob> job) {
     if (job && job->driver) {
-        if (CViewRenderState* state = GetRenderState(job->driver->GetEditor()))
+        if (CViewRenderState* state = m_view.GetRenderState(job->driver->GetEditor()))
             state->ClearDC();
-        RemoveRenderState(job->driver->GetEditor());
+        m_view.RemoveRenderState(job->driver->GetEditor());
     }
     job.reset();
-    if (CViewFrame* frame = GetMainFrame())
+    if (CViewFrame* frame = m_view.GetMainFrame())
         frame->MarkRequestOpen(false);
 }
 
@@ -196,11 +198,11 @@ int CViewPrinting::PrintDocument(QPrinter& printer, bool direct) {
     QPainter painter;
     CViewDeviceContext dc(&painter, paintable.size());
     dc.SetDpi(resolution, resolution);
-    std::unique_ptr<CPrintJob> job = m_view.BeginPrinting(dc, info, 1);
+    std::unique_ptr<CPrintJob> job = BeginPrinting(dc, info, 1);
     if (!job)
         return 0;
     if (!painter.begin(&printer)) {
-        m_view.EndPrinting(std::move(job));
+        EndPrinting(std::move(job));
         return 0;
     }
     int printed = 0;
@@ -211,11 +213,11 @@ int CViewPrinting::PrintDocument(QPrinter& printer, bool direct) {
             break;
         if (printed > 0)
             printer.newPage();
-        m_view.PrintPage(*job, info, paintable.size(), unprintable);
+        PrintPage(*job, info, paintable.size(), unprintable);
         ++printed;
     }
     painter.end();
-    m_view.EndPrinting(std::move(job));
+    EndPrinting(std::move(job));
     return printed;
 }
 

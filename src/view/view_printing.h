@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
+#include <QSize>
+#include <memory>
 
 class CPrintPreview;
 class CTesvikView;
@@ -10,7 +13,7 @@ struct CPrintInfo;
 struct CPrintJob;
 
 // Printing and the print preview of a view's document: the print dialog, the page loop on the printer and the
-// preview window; the view's printing jobs lay the pages out and draw them.
+// preview window, and the printing jobs that lay the pages out and draw them.
 class CViewPrinting {
 public:
     explicit CViewPrinting(CTesvikView& view) : m_view(view) {}
@@ -23,6 +26,15 @@ public:
     // page is printed.
     void PreparePrintContext(CViewDeviceContext& dc, CPrintInfo& info, const CPrintJob* job);
     static void UpdateContinuePrinting(const CPrintJob* job, CPrintInfo& info);
+    // A job on the context: the document's working file copied and opened on its own, the job's editor set on the
+    // context and the print driver. The first page (for a two-page preview the page shown beside the first) becomes
+    // the dialog's minimum and the current page. Null when the document may not be printed or its copy could not be
+    // made or opened (no copy is left then).
+    std::unique_ptr<CPrintJob> BeginPrinting(CViewDeviceContext& dc, CPrintInfo& info, int pagesShown);
+    // Lays out the info's current page and draws it on the job's context over the device's drawing area of `pixels`,
+    // whose edges lie the unprintable margins in from the paper's; the dialog's maximum follows the driver's pages.
+    void PrintPage(CPrintJob& job, CPrintInfo& info, QSize pixels, const QMargins& unprintable);
+    void EndPrinting(std::unique_ptr<CPrintJob> job);
     // Prints the document on the printer, after the print dialog unless `direct`; the pages printed.
     int PrintDocument(QPrinter& printer, bool direct);
     // File Print (57607) and Print Directly (57608) on the default printer; File Print Preview (57609).

@@ -79,14 +79,13 @@ bool CObjectDialogOpeners::RunRequestOpener(CCommandMessage& request, bool& ran)
                   : EditTexCommandField(&request);
         return true;
     case CMD_FUNCTION_PROPERTIES:
-        ran =
-            request.GetUnsignedOr(2) == kFunctionPanelMark ? m_view.ShowFunctionBar(&request) : EditFunction(&request);
+        ran = request.GetUnsignedOr(2) == kFunctionPanelMark ? ShowFunctionBar(&request) : EditFunction(&request);
         return true;
     case CMD_SHOW_PLOT_POINTS:
-        ran = m_view.ShowPlotBar(&request);
+        ran = ShowPlotBar(&request);
         return true;
     case CMD_PLOT_POINT:
-        ran = m_view.UpdatePlotBar(&request);
+        ran = UpdatePlotBar(&request);
         return true;
     default:
         break;

@@ -1,4 +1,4 @@
-// The view's scrolling and zoom; the background it fills and the areas it marks to be drawn again.
+// The view's scrolling and zoom.
 
 #include "view/view_scrolling.h"
 
@@ -86,7 +86,7 @@ void CViewScrolling::OnScrollBarAction(bool vertical, int action) {
     message.SetInt(2, position & 0xFFFF);
     m_view.ExecuteRequest(message);
     if (vertical && code == SB_LINEUP)
-        m_view.UpdateViewWindow();
+        m_view.GetPainter().UpdateViewWindow();
 }
 
 bool CViewScrolling::ScrollHorizontally(LayoutKey key, int code, int position) {
@@ -176,9 +176,9 @@ bool CViewScrolling::ScrollRect(LayoutKey key, DevicePoint from, DevicePoint to,
         uncovered.left = std::max(device.left, device.right + ddx);
     const ViewRect area = dc->DPtoLP(uncovered);
     if (!uncovered.IsEmpty()) {
-        m_view.FillBackground(key, DevicePoint{area.left, area.top}, DevicePoint{area.right, area.bottom});
+        m_view.GetPainter().FillBackground(key, DevicePoint{area.left, area.top}, DevicePoint{area.right, area.bottom});
         if (mode != 0)
-            m_view.InvalidateRect(uncovered, true);
+            m_view.GetPainter().InvalidateRect(uncovered, true);
     }
     if (m_view.GetEditor() && mode != SCROLL_MODE_HORIZONTAL)
         m_view.GetEditor()->NotifyScrolled(DevicePoint{dx, dy}, from, to, DevicePoint{area.left, area.top},
@@ -199,57 +199,4 @@ CViewScrolling::ZoomRange CViewScrolling::GetZoomRange() const {
     if (m_view.IsSubDocument())
         range.maximum = SUB_DOCUMENT_MAX_ZOOM;
     return range;
-}
-
-int32_t CTesvikView::GetScreenBackground() const {
-    return CViewDeviceContext::FromQColor(palette().color(QPalette::Base));
-}
-
-void CTesvikView::FillBackground(LayoutKey key, DevicePoint from, DevicePoint to) {
-    CViewRenderState* state = GetRenderState(key);
-    if (state && (state->m_displayFlags & DISPLAY_NO_BACKGROUND_FILL))
-        return;
-    const bool opened = BeginDrawing(key, nullptr);
-    if (CViewDeviceContext* dc = m_drawingDc) {
-        ViewRect device = dc->LPtoDP(ViewRect{from.x, from.y, to.x, to.y});
-        // One device unit more on the right: the rectangle's right edge is drawn too.
-        device.right += device.right >= device.left ? 1 : -1;
-        dc->FillDeviceRect(device, m_text->ConvertFillColour(key, GetScreenBackground()));
-    }
-    if (m_editor)
-        m_editor->NotifyRectErased(from, to);
-    if (opened)
-        EndDrawing(key, nullptr);
-}
-
-void CTesvikView::InvalidateIfEditor(LayoutKey key) {
-    if (key && key == m_editor.get())
-        InvalidateAll();
-}
-
-void CTesvikView::InvalidateAll() {
-    InvalidateRect(GetClientRect(), true);
-    if (!m_editor)
-        return;
-    const int32_t width = m_mapping.GetAreaWidth(m_editor.get());
-    const int32_t height = m_mapping.GetAreaHeight(m_editor.get());
-    m_editor->NotifyRectErased(DevicePoint{0, -height}, DevicePoint{width, 0});
-}
-
-void CTesvikView::InvalidateRect(const ViewRect& deviceRect, bool erase) {
-    const ViewRect rect = deviceRect.Normalized();
-    if (rect.IsEmpty())
-        return;
-    if (erase) {
-        CViewDeviceContext eraser(&m_image);
-        eraser.FillDeviceRect(rect, GetScreenBackground());
-    }
-    const QRect widgetRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    m_painter->AddInvalid(widgetRect);
-    update(widgetRect);
-}
-
-void CTesvikView::UpdateViewWindow() {
-    if (!m_painter->GetInvalidRegion().isEmpty())
-        repaint(m_painter->GetInvalidRegion());
 }

@@ -32,7 +32,7 @@ void StartEngineForPlots(CTesvikView& view) {
     posted = true;
     QTimer::singleShot(0, &view, [&view] {
         if (CViewShell* shell = view.GetShell(); shell && shell->StartChosenEngine())
-            view.InvalidateAll();
+            view.GetPainter().InvalidateAll();
     });
 }
 

@@ -1,4 +1,4 @@
-// The view's spelling command: the one spelling checker made on first use, the default language and its files
+// The Tools menu's spelling command: the one spelling checker made on first use, the default language and its files
 // checked, the document's language settled, and the proofing walk run over the view's document with the user.
 
 #include "app/dialog_registry.h"
@@ -17,6 +17,7 @@
 #include "foundation/string_ids.h"
 #include "storage/preamble.h"
 #include "view/tesvik_view.h"
+#include "view/tools_menu_commands.h"
 #include "view/view_dialog_keys.h"
 
 #include <cstdlib>
@@ -73,9 +74,8 @@ int AskAboutWord(CTesvikView& view, CProofingSession& record) {
     return action;
 }
 
-} // namespace
-
-bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
+// Whether the default spelling language and its files can be used; each failure is reported.
+bool CheckSpellConfiguration(CViewShell* shell, CSpellChecker& checker) {
     const int language = DefaultLanguage();
     if (language == 0) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_DEFAULT);
@@ -86,7 +86,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_FOLDER);
         return false;
     }
-    folder = ResolveDictionaryPath(m_shell, folder, "");
+    folder = ResolveDictionaryPath(shell, folder, "");
     if (!PathExists(folder, true)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_FOLDER_MISSING, folder.GetString());
         return false;
@@ -105,7 +105,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_MAIN_LEXICON);
         return false;
     }
-    const CCharString mainPath = ResolveDictionaryPath(m_shell, folder, main);
+    const CCharString mainPath = ResolveDictionaryPath(shell, folder, main);
     for (const char* extension : {".aff", ".dic"}) {
         if (!PathExists(mainPath + extension, false)) {
             ShowMessage(MSG_WARNING, MSG_SPELL_MAIN_LEXICON_MISSING, (mainPath + extension).GetString());
@@ -118,7 +118,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
     }
     CCharString file, name;
     for (bool first = true; checker.NextUserLexicon(file, name); first = false) {
-        const CCharString path = ResolveDictionaryPath(m_shell, folder, file);
+        const CCharString path = ResolveDictionaryPath(shell, folder, file);
         if (PathExists(path, false))
             continue;
         ShowMessage(MSG_WARNING, first ? MSG_SPELL_USER_LEXICON_MISSING : MSG_SPELL_MORE_LEXICON_MISSING,
@@ -133,7 +133,7 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
         ShowMessage(MSG_WARNING, MSG_SPELL_NO_SECOND_LEXICON);
         return false;
     }
-    const CCharString secondPath = ResolveDictionaryPath(m_shell, folder, second);
+    const CCharString secondPath = ResolveDictionaryPath(shell, folder, second);
     if (!PathExists(secondPath, false)) {
         ShowMessage(MSG_WARNING, MSG_SPELL_SECOND_LEXICON_MISSING, secondPath.GetString());
         return false;
@@ -141,13 +141,15 @@ bool CTesvikView::CheckSpellConfiguration(CSpellChecker& checker) {
     return true;
 }
 
-void CTesvikView::OnSpellCheck() {
+} // namespace
+
+void CToolsMenuCommands::SpellCheck(unsigned) {
     const auto& chooseOptions = InstalledDialog<SpellOptionsDialog>();
-    auto* document = dynamic_cast<CTesvikDoc*>(GetDocument());
-    if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_editor || !m_shell)
+    auto* document = dynamic_cast<CTesvikDoc*>(m_view.GetDocument());
+    if (!chooseOptions || !InstalledDialog<SpellWordDialog>() || !document || !m_view.GetEditor() || !m_view.GetShell())
         return;
-    CSpellChecker& checker = m_shell->GetSpellChecker();
-    if (!CheckSpellConfiguration(checker))
+    CSpellChecker& checker = m_view.GetShell()->GetSpellChecker();
+    if (!CheckSpellConfiguration(m_view.GetShell(), checker))
         return;
     CSpellChoice choice;
     choice.preamble = document->GetPreamble();
@@ -169,19 +171,19 @@ void CTesvikView::OnSpellCheck() {
         }
     }
     choice.options = CheckOptions();
-    const bool selection = m_editor->HasSelection();
+    const bool selection = m_view.GetEditor()->HasSelection();
     choice.scope = selection ? CProofingSession::SCOPE_SELECTION : 0;
-    if (!selection && !chooseOptions(*this, checker, choice))
+    if (!selection && !chooseOptions(m_view, checker, choice))
         return;
     if (choice.scope == CProofingSession::SCOPE_SELECTION && !selection)
         choice.scope = CProofingSession::SCOPE_FROM_CARET;
-    if (!checker.BeginSession(choice.language, choice.options, choice.scope, GetDocumentEngine()))
+    if (!checker.BeginSession(choice.language, choice.options, choice.scope, m_view.GetDocumentEngine()))
         return;
-    const bool disable = GetDocumentFlags() != 0;
+    const bool disable = m_view.GetDocumentFlags() != 0;
     if (disable)
-        setEnabled(false);
-    checker.CheckInteractive([this](CProofingSession& record) { return AskAboutWord(*this, record); });
+        m_view.setEnabled(false);
+    checker.CheckInteractive([this](CProofingSession& record) { return AskAboutWord(m_view, record); });
     if (disable)
-        setEnabled(true);
+        m_view.setEnabled(true);
     checker.EndSession();
 }

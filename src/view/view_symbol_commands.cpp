@@ -3,11 +3,13 @@
 // panel; and the chooser commands open and close the panels. The choice is the panel's, so every view sends the same.
 // A button, or a fixed symbol's command, whose character the program can neither draw nor write is disabled.
 
+#include "view/view_symbol_commands.h"
+
+#include "app/command_route.h"
 #include "app/symbol_panel_tables.h"
 #include "app/symbol_strip.h"
 #include "app/view_frame.h"
 #include "app/view_shell.h"
-#include "view/tesvik_view.h"
 
 #include <algorithm>
 
@@ -99,25 +101,24 @@ char16_t ButtonSymbol(int panel, unsigned command) {
 
 } // namespace
 
-void CTesvikView::RegisterSymbolCommands() {
+void RegisterSymbolCommands(CCommandTarget& commands, const CViewShellPointer& shell) {
     for (const auto& range : kPanelCommands) {
         for (unsigned id = range.first; id <= range.last; ++id) {
-            m_commands.SetHandler(
-                id, [shell = m_shell, panel = range.panel] { InsertWithPanel(shell, panel, kLastChosenSymbol); });
+            commands.SetHandler(id, [shell, panel = range.panel] { InsertWithPanel(shell, panel, kLastChosenSymbol); });
             if (const char16_t code = ButtonSymbol(range.panel, id))
-                m_commands.SetUpdateHandler(id, [code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
+                commands.SetUpdateHandler(id, [code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
         }
     }
     for (const auto& fixed : kFixedSymbols) {
-        m_commands.SetHandler(fixed.command, [shell = m_shell, fixed] {
+        commands.SetHandler(fixed.command, [shell, fixed] {
             if (SymbolIsUsable(fixed.code))
                 InsertWithPanel(shell, fixed.panel, fixed.code);
         });
-        m_commands.SetUpdateHandler(fixed.command,
-                                    [code = fixed.code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
+        commands.SetUpdateHandler(
+            fixed.command, [code = fixed.code](CCommandState& state) { state.m_enabled = SymbolIsUsable(code); });
     }
     for (int panel = 0; panel < PANEL_COUNT; ++panel) {
-        m_commands.SetHandler(SymbolPanelSpec(panel).chooserCommand, [shell = m_shell, panel] {
+        commands.SetHandler(SymbolPanelSpec(panel).chooserCommand, [shell, panel] {
             if (CViewFrame* frame = ViewFrameOf(shell))
                 frame->TogglePanel(panel);
         });

@@ -31,7 +31,7 @@ void CWaitingPictures::OnPictureDecoded(const CDevicePicture* picture) {
         return true;
     });
     for (const ViewRect& rect : shown)
-        m_view.InvalidateRect(rect, true);
+        m_view.GetPainter().InvalidateRect(rect, true);
 }
 
 void CWaitingPictures::MoveWaitingPictures(const ViewRect& device, int dx, int dy) {

@@ -105,7 +105,7 @@ protected:
         auto view = MakeView<WatchedView>();
         m_recording = view.get();
         m_view = std::move(view);
-        m_view->UseKeyMap(&m_keyMap);
+        m_view->Keyboard().UseKeyMap(&m_keyMap);
         m_app.m_activeView = m_view.get();
         m_app.m_activeDocument = &m_document;
         m_view->activateWindow();

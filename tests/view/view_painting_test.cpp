@@ -58,7 +58,7 @@ TEST_F(ViewPaintingTest, BusyPaintIsCollectedAndRepaintedLater) {
     EXPECT_TRUE(m_view->GetPainter().GetPendingArea().IsEmpty());
     EXPECT_TRUE(m_view->HasPaintPending());
     // The collected area was erased for its repaint; what lay outside it was not.
-    EXPECT_EQ(Pixel(30, 30), CViewDeviceContext::ToQColor(m_view->GetScreenBackground()));
+    EXPECT_EQ(Pixel(30, 30), CViewDeviceContext::ToQColor(m_view->GetPainter().GetScreenBackground()));
     EXPECT_EQ(Pixel(5, 5), QColor(0, 255, 0));
 }
 

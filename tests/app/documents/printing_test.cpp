@@ -271,7 +271,7 @@ TEST_F(PrintingTest, JobsStartOnTheFirstPageOrForTwoPagesOnThePageBesideIt) {
         CPrintInfo info;
         info.preview = c.preview;
         info.previewPages = c.pagesShown;
-        std::unique_ptr<CPrintJob> job = view->BeginPrinting(dc, info, c.pagesShown);
+        std::unique_ptr<CPrintJob> job = view->GetPrinting().BeginPrinting(dc, info, c.pagesShown);
         ASSERT_NE(job, nullptr);
         EXPECT_EQ(job->driver->IsAlternateMode(), !c.mirrored);
         EXPECT_EQ(info.minPage, c.first) << c.mirrored << " " << c.pagesShown;
@@ -282,10 +282,10 @@ TEST_F(PrintingTest, JobsStartOnTheFirstPageOrForTwoPagesOnThePageBesideIt) {
             info.currentPage = page;
             view->GetPrinting().PreparePrintContext(dc, info, job.get());
             ASSERT_TRUE(info.continuePrinting) << page << " " << c.pagesShown << " " << job->driver->GetLastPage();
-            view->PrintPage(*job, info, image.size(), QMargins());
+            view->GetPrinting().PrintPage(*job, info, image.size(), QMargins());
             EXPECT_EQ(info.maxPage, job->driver->GetLastPage());
         }
-        view->EndPrinting(std::move(job));
+        view->GetPrinting().EndPrinting(std::move(job));
         EXPECT_EQ(CopiesLeft(), 0);
     }
     EXPECT_FALSE(document->IsModified());

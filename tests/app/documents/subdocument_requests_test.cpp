@@ -149,7 +149,7 @@ TEST_F(SubdocumentRequestsTest, ASubdocumentOneFolderDownCountsOneLevel) {
     std::filesystem::create_directories(Path("docs/chapters"));
     CTesvikView* view = OpenThesis();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->EditSubdocuments(nullptr));
+    EXPECT_TRUE(view->Openers().EditSubdocuments(nullptr));
     EXPECT_EQ(ReadFile("docs/chapters/ch1.tex"), "%VMRDATA{LaTeXparent=1,1,thesis.tex}");
     EXPECT_NE(SavedThesis().find("\\QEXCLUDE{chapters/ch1.tex}"), std::string::npos) << ReadFile("docs/thesis.tex");
 }
@@ -171,7 +171,7 @@ TEST_F(SubdocumentRequestsTest, AFileThatCannotBeWrittenIsNamedAndNothingIsInser
         CTesvikView* view = OpenThesis();
         ASSERT_NE(view, nullptr);
         m_presenter->m_shown.clear();
-        EXPECT_FALSE(view->EditSubdocuments(nullptr)) << c.what;
+        EXPECT_FALSE(view->Openers().EditSubdocuments(nullptr)) << c.what;
         g_MessageService->ProcessPendingUpdates(2);
         ASSERT_EQ(Shown().size(), 1u) << c.what;
         EXPECT_NE(Shown()[0].find("ch1.tex"), std::string::npos) << Shown()[0];

@@ -84,7 +84,7 @@ TEST_F(ViewBroadcastsTest, ViewsHeldByTheFrameDrawWhatTheyKeptWhenItLetsGo) {
     CMainFrame* frame = m_app->GetMainFrame();
     ASSERT_TRUE(frame->EnableRedraw(false));
     for (size_t i = 0; i < m_views.size(); ++i) {
-        m_views[i]->InvalidateAll();
+        m_views[i]->GetPainter().InvalidateAll();
         m_views[i]->repaint();
         EXPECT_FALSE(m_views[i]->GetPainter().GetPendingArea().IsEmpty()) << i;
         EXPECT_NE(Image(m_views[i]), drawn[i]) << i << " is erased, not drawn";
