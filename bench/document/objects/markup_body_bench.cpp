@@ -57,7 +57,7 @@ void BM_WriteBody(benchmark::State& state) {
     std::unique_ptr<CObjectList> paragraph = ReadBody(body, &catalogue.Get());
     for (auto _ : state) {
         CByteBuffer output;
-        CTexWriterState writer;
+        CTexWriterState writer(&catalogue.Get());
         paragraph->WriteLatex(output, writer, nullptr, nullptr);
         benchmark::DoNotOptimize(output.GetData());
     }
