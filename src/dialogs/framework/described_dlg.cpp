@@ -51,7 +51,8 @@ QWidget* NewControl(const CDialogControl& control, QWidget& parent) {
 
 CDescribedDlg::CDescribedDlg(const CDialogDescription& description, QWidget* parent)
     : CZJCustomDlg(description.templateId, parent), m_description(description), m_grid(new QGridLayout) {
-    setObjectName(QString::number(description.templateId));
+    if (description.templateId)
+        setObjectName(QString::number(description.templateId));
     setWindowTitle(ResText(description.title));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_grid);
@@ -67,8 +68,11 @@ CDescribedDlg::CDescribedDlg(const CDialogDescription& description, QWidget* par
             label->setBuddy(&widget);
         label = dynamic_cast<QLabel*>(&widget);
     }
-    if (description.okCancel)
-        layout->addWidget(AddOkCancelButtons(*this));
+    if (description.okCancel) {
+        QDialogButtonBox* buttons = AddOkCancelButtons(*this);
+        m_ok = buttons->button(QDialogButtonBox::Ok);
+        layout->addWidget(buttons);
+    }
 }
 
 void CDescribedDlg::accept() {

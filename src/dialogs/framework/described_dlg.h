@@ -7,6 +7,7 @@
 #include <map>
 
 class QGridLayout;
+class QPushButton;
 
 // A dialog made from its description (the generated header of its table under resources/dialogs): the controls are
 // made, named by their ids and laid out in the description's grid, with the OK and Cancel buttons below when
@@ -19,6 +20,8 @@ public:
     // Stores the bound settings and closes; a dialog that validates calls it once its checks pass.
     void accept() override;
 
+    // The OK button of a description with OK and Cancel.
+    QPushButton& GetOkButton() const { return *m_ok; }
     // The control of the id, of the widget class the description's kind makes.
     template <class Widget>
     Widget& GetControl(int id) const {
@@ -32,6 +35,7 @@ private:
 
     const CDialogDescription& m_description;
     QGridLayout* m_grid;
+    QPushButton* m_ok = nullptr;
     std::map<int, QWidget*> m_controls;
     std::map<int, QGridLayout*> m_groupGrids;
 };

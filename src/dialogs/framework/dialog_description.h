@@ -19,7 +19,7 @@ struct CDialogControl {
     int key;
 };
 
-// A described dialog: its template id (the dialog's object name), its title's string id, whether the OK and Cancel
+// A described dialog: its template id (the dialog's object name; 0 for none), its title's string id, whether the OK and Cancel
 // buttons close it, and its controls in their order of focus.
 struct CDialogDescription {
     int templateId;
