@@ -14,13 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// The widget of a kind, without its name; null for a spin button, which its field makes.
+// The widget of a control's kind; null for a spin button, which its field makes.
 QWidget* NewControl(const CDialogControl& control, QWidget& parent) {
     switch (control.kind) {
     case CDialogControl::LABEL:
@@ -33,6 +34,11 @@ QWidget* NewControl(const CDialogControl& control, QWidget& parent) {
         return MakeSettingsButton(&parent, control.text, control.id);
     case CDialogControl::EDIT:
         return new QLineEdit(&parent);
+    case CDialogControl::TEXT: {
+        auto* text = new QPlainTextEdit(&parent);
+        text->setReadOnly(true);
+        return text;
+    }
     case CDialogControl::SPIN:
         return new CSpinEdit(&parent);
     case CDialogControl::COMBO:
@@ -40,7 +46,7 @@ QWidget* NewControl(const CDialogControl& control, QWidget& parent) {
     case CDialogControl::LIST:
         return new QListWidget(&parent);
     case CDialogControl::GROUP:
-        return new QGroupBox(control.text ? ResText(control.text) : QString(), &parent);
+        return new QGroupBox(ResText(control.text), &parent);
     case CDialogControl::SPIN_BUTTON:
         break;
     }
@@ -53,7 +59,8 @@ CDescribedDlg::CDescribedDlg(const CDialogDescription& description, QWidget* par
     : CZJCustomDlg(description.templateId, parent), m_description(description), m_grid(new QGridLayout) {
     if (description.templateId)
         setObjectName(QString::number(description.templateId));
-    setWindowTitle(ResText(description.title));
+    if (description.title)
+        setWindowTitle(ResText(description.title));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_grid);
     QLabel* label = nullptr;
@@ -68,10 +75,9 @@ CDescribedDlg::CDescribedDlg(const CDialogDescription& description, QWidget* par
             label->setBuddy(&widget);
         label = dynamic_cast<QLabel*>(&widget);
     }
-    if (description.okCancel) {
-        QDialogButtonBox* buttons = AddOkCancelButtons(*this);
-        m_ok = buttons->button(QDialogButtonBox::Ok);
-        layout->addWidget(buttons);
+    if (description.buttons != CDialogDescription::NO_BUTTONS) {
+        m_buttons = description.buttons == CDialogDescription::OK ? AddOkButton(*this) : AddOkCancelButtons(*this);
+        layout->addWidget(m_buttons);
     }
 }
 
@@ -92,6 +98,22 @@ void CDescribedDlg::accept() {
 
 QWidget& CDescribedDlg::ControlWidget(int id) const {
     return *m_controls.at(id);
+}
+
+QPushButton& CDescribedDlg::GetOkButton() const {
+    return *m_buttons->button(QDialogButtonBox::Ok);
+}
+
+QPushButton& CDescribedDlg::GetCancelButton() const {
+    return *m_buttons->button(QDialogButtonBox::Cancel);
+}
+
+const QLabel* CDescribedDlg::LabelOf(int id) const {
+    const QWidget* control = &ControlWidget(id);
+    for (const QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label;
+    return nullptr;
 }
 
 QGridLayout& CDescribedDlg::GridOf(int group) {

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <map>
 
+class QDialogButtonBox;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 
 // A dialog made from its description (the generated header of its table under resources/dialogs): the controls are
@@ -20,13 +22,17 @@ public:
     // Stores the bound settings and closes; a dialog that validates calls it once its checks pass.
     void accept() override;
 
-    // The OK button of a description with OK and Cancel.
-    QPushButton& GetOkButton() const { return *m_ok; }
+    // The OK and Cancel buttons of a description with them.
+    QPushButton& GetOkButton() const;
+    QPushButton& GetCancelButton() const;
     // The control of the id, of the widget class the description's kind makes.
     template <class Widget>
     Widget& GetControl(int id) const {
         return dynamic_cast<Widget&>(ControlWidget(id));
     }
+
+    // The label that names the control; null for none.
+    const QLabel* LabelOf(int id) const;
 
 private:
     QWidget& ControlWidget(int id) const;
@@ -35,7 +41,7 @@ private:
 
     const CDialogDescription& m_description;
     QGridLayout* m_grid;
-    QPushButton* m_ok = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
     std::map<int, QWidget*> m_controls;
     std::map<int, QGridLayout*> m_groupGrids;
 };
