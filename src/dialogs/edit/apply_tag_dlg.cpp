@@ -1,34 +1,19 @@
 #include "dialogs/edit/apply_tag_dlg.h"
 
-#include "app/program_resources.h"
-#include "dialogs/framework/ok_cancel_buttons.h"
-#include "foundation/string_ids.h"
 #include "platform/code_pages/ansi_text.h"
 #include "view/tesvik_view.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QVBoxLayout>
 
-CApplyTagDlg::CApplyTagDlg(CTesvikView& view) : QDialog(&view), m_list(new QListWidget(this)) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_APPLY_TAG_TITLE));
-    m_list->setObjectName(QString::number(CONTROL_LIST));
-    auto* label = new QLabel(ResText(STRING_APPLY_TAG_LABEL), this);
-    label->setBuddy(m_list);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_list);
-    layout->addWidget(AddOkCancelButtons(*this));
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    FillTagKeyList(view, *m_list, m_keys);
+CApplyTagDlg::CApplyTagDlg(CTesvikView& view) : CDescribedDlg(DESCRIPTION, &view) {
+    connect(&GetList(), &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    FillTagKeyList(view, GetList(), m_keys);
 }
 
 void CApplyTagDlg::accept() {
-    const QListWidgetItem* item = m_list->currentItem();
+    const QListWidgetItem* item = GetList().currentItem();
     m_line = item ? ToAnsi(item->text()) : CCharString();
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 bool CApplyTagDlg::Choose(CTesvikView& view, CCharString& line) {

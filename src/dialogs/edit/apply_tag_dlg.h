@@ -1,25 +1,25 @@
 #pragma once
 
+#include "dialog_tables/edit/apply_tag_dlg.h"
+
 #include "dialogs/edit/tag_key_list.h"
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 
-#include <QDialog>
+#include <QListWidget>
 
 class CTesvikView;
-class QListWidget;
 
 // The tag to apply, chosen from the list of the document's tags with their function keys; a double click acts as OK.
 // The line chosen is the answer: the tag's name, perhaps followed by a tab and its key.
-class CApplyTagDlg : public QDialog {
+class CApplyTagDlg : public CDescribedDlg, public CApplyTagDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6318, CONTROL_LIST = 6061 };
-
     explicit CApplyTagDlg(CTesvikView& view);
 
     const CCharString& GetLine() const { return m_line; }
     // The list line of the tag bound to function key n (1-12), -1 for none.
     int GetKeyLine(int key) const { return key >= 0 && key < TAG_KEY_TABLE_SIZE ? m_keys[key] : -1; }
-    QListWidget& GetList() { return *m_list; }
+    QListWidget& GetList() { return GetControl<QListWidget>(CONTROL_LIST); }
 
     void accept() override;
 
@@ -27,6 +27,5 @@ public:
 
 private:
     CCharString m_line;
-    QListWidget* m_list;
     int m_keys[TAG_KEY_TABLE_SIZE];
 };

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "dialog_tables/edit/go_to_marker_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 
-#include <QDialog>
+#include <QComboBox>
 
 class CTesvikView;
-class QComboBox;
 
 // The marker to go to: typed, or chosen from the document's keys (a double click in the list acts as OK). The text
 // is answered as it stands; the view trims it.
-class CGoToMarkerDlg : public QDialog {
+class CGoToMarkerDlg : public CDescribedDlg, public CGoToMarkerDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6416, CONTROL_KEY = 6132 };
-
     explicit CGoToMarkerDlg(CTesvikView& view);
 
     const CCharString& GetKey() const { return m_key; }
-    QComboBox& GetCombo() { return *m_combo; }
+    QComboBox& GetCombo() { return GetControl<QComboBox>(CONTROL_KEY); }
 
     void accept() override;
 
@@ -24,5 +24,4 @@ public:
 
 private:
     CCharString m_key;
-    QComboBox* m_combo;
 };

@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "dialog_tables/edit/go_to_paragraph_dlg.h"
 
-class CSpinEdit;
+#include "dialogs/controls/spin_edit.h"
+#include "dialogs/framework/described_dlg.h"
+
 class CTesvikView;
-class QLabel;
 
 // The number of the paragraph to go to, from 1 to the document's count; a number out of range or no number is
 // reported and keeps the dialog open.
-class CGoToParagraphDlg : public QDialog {
+class CGoToParagraphDlg : public CDescribedDlg, public CGoToParagraphDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6417, CONTROL_NUMBER = 6035, CONTROL_SPIN = 6207, CONTROL_LABEL = 6174 };
-
     CGoToParagraphDlg(int number, int count, QWidget* parent);
 
     int GetNumber() const { return m_number; }
-    CSpinEdit& GetEdit() { return *m_edit; }
+    CSpinEdit& GetEdit() { return GetControl<CSpinEdit>(CONTROL_NUMBER); }
 
     void accept() override;
 
@@ -23,6 +22,4 @@ public:
 
 private:
     int m_number;
-    QLabel* m_label;
-    CSpinEdit* m_edit;
 };

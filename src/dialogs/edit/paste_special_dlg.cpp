@@ -6,12 +6,7 @@
 #include "foundation/string_ids.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,57 +24,38 @@ const struct {
 
 } // namespace
 
-CPasteSpecialDlg::CPasteSpecialDlg(uint32_t formats, QWidget* parent)
-    : QDialog(parent), m_formats(new QListWidget(this)),
-      m_asText(new QRadioButton(ResText(STRING_PASTE_AS_TEXT), this)),
-      m_asMarkup(new QRadioButton(ResText(STRING_PASTE_AS_MARKUP), this)) {
-    setWindowTitle(ResText(STRING_PASTE_SPECIAL_TITLE));
-    m_formats->setObjectName(QString::number(FORMAT_LIST_ID));
-    m_asText->setObjectName(QString::number(AS_TEXT_ID));
-    m_asMarkup->setObjectName(QString::number(AS_MARKUP_ID));
-    m_asText->setChecked(true);
-    auto* label = new QLabel(ResText(STRING_PASTE_FORMATS_LABEL), this);
-    label->setBuddy(m_formats);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_formats);
-    layout->addWidget(m_asText);
-    layout->addWidget(m_asMarkup);
-    layout->addWidget(buttons);
+CPasteSpecialDlg::CPasteSpecialDlg(uint32_t formats, QWidget* parent) : CDescribedDlg(DESCRIPTION, parent) {
+    GetAsText().setChecked(true);
     for (const auto& format : kPasteFormats)
         if ((formats & format.formats) != 0) {
-            auto* item = new QListWidgetItem(ResText(format.label), m_formats);
+            auto* item = new QListWidgetItem(ResText(format.label), &GetFormats());
             item->setData(Qt::UserRole, format.kind);
         }
-    QObject::connect(m_formats, &QListWidget::currentRowChanged, this, [this](int row) { FormatChosen(row); });
-    QObject::connect(m_formats, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-    m_formats->setCurrentRow(0);
+    QObject::connect(&GetFormats(), &QListWidget::currentRowChanged, this, [this](int row) { FormatChosen(row); });
+    QObject::connect(&GetFormats(), &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    GetFormats().setCurrentRow(0);
     // Shown here as well: the list may have made the row current already, without a signal.
-    FormatChosen(m_formats->currentRow());
+    FormatChosen(GetFormats().currentRow());
 }
 
 int CPasteSpecialDlg::KindOfRow(int row) const {
-    const QListWidgetItem* item = m_formats->item(row);
+    const QListWidgetItem* item = GetFormats().item(row);
     return item ? item->data(Qt::UserRole).toInt() : CClipboard::KIND_NOTHING;
 }
 
 void CPasteSpecialDlg::FormatChosen(int row) {
     const bool text = KindOfRow(row) == CClipboard::KIND_TEXT;
-    m_asText->setEnabled(text);
-    m_asMarkup->setEnabled(text);
-    m_ok->setEnabled(row >= 0);
+    GetAsText().setEnabled(text);
+    GetAsMarkup().setEnabled(text);
+    GetOkButton().setEnabled(row >= 0);
 }
 
 void CPasteSpecialDlg::accept() {
-    const int kind = KindOfRow(m_formats->currentRow());
+    const int kind = KindOfRow(GetFormats().currentRow());
     if (kind == CClipboard::KIND_NOTHING)
         return;
-    m_kind = kind == CClipboard::KIND_TEXT && m_asMarkup->isChecked() ? CClipboard::KIND_OWN : kind;
-    QDialog::accept();
+    m_kind = kind == CClipboard::KIND_TEXT && GetAsMarkup().isChecked() ? CClipboard::KIND_OWN : kind;
+    CDescribedDlg::accept();
 }
 
 int CPasteSpecialDlg::Choose(CClipboard* clipboard) {

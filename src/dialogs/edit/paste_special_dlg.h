@@ -1,26 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "dialog_tables/edit/paste_special_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
+
+#include <QListWidget>
+#include <QRadioButton>
 #include <cstdint>
 
 class CClipboard;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 
 // The clipboard's formats, each kind listed once (the program's own material, plain text, a picture); plain text
 // pastes as text or as LaTeX markup. The answer is the clipboard kind the paste takes.
-class CPasteSpecialDlg : public QDialog {
+class CPasteSpecialDlg : public CDescribedDlg, public CPasteSpecialDlgTable {
 public:
-    enum : int { FORMAT_LIST_ID = 6061, AS_TEXT_ID = 6074, AS_MARKUP_ID = 6075 };
-
     // The formats are the clipboard's MASK_ bits.
     explicit CPasteSpecialDlg(uint32_t formats, QWidget* parent = nullptr);
 
-    QListWidget& GetFormats() { return *m_formats; }
-    QRadioButton& GetAsText() { return *m_asText; }
-    QRadioButton& GetAsMarkup() { return *m_asMarkup; }
-    QPushButton& GetOkButton() { return *m_ok; }
+    QListWidget& GetFormats() const { return GetControl<QListWidget>(CONTROL_FORMAT_LIST); }
+    QRadioButton& GetAsText() const { return GetControl<QRadioButton>(CONTROL_AS_TEXT); }
+    QRadioButton& GetAsMarkup() const { return GetControl<QRadioButton>(CONTROL_AS_MARKUP); }
     // The kind chosen: KIND_OWN, KIND_TEXT or KIND_PICTURE of the clipboard; KIND_NOTHING before OK.
     int GetKind() const { return m_kind; }
 
@@ -35,9 +34,5 @@ private:
     // The clipboard kind of the listed row.
     int KindOfRow(int row) const;
 
-    QListWidget* m_formats;
-    QRadioButton* m_asText;
-    QRadioButton* m_asMarkup;
-    QPushButton* m_ok;
     int m_kind = 0;
 };

@@ -20,11 +20,9 @@
 #include "storage/style_table.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
 
@@ -36,9 +34,7 @@ constexpr const char* FIXED_CLASS = "sebase";
 } // namespace
 
 CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
-    : QDialog(parent), m_input(input), m_styles(new QListWidget(this)) {
-    setWindowTitle(ResText(STRING_STYLE_CHOOSER_TITLE));
-    m_styles->setObjectName(QString::number(STYLES_ID));
+    : CDescribedDlg(DESCRIPTION, parent), m_input(input), m_styles(&GetControl<QListWidget>(CONTROL_STYLES)) {
     // The class name comes from the class record: this preamble's slot 31 names the style folder.
     char name[128] = {};
     if (m_input.record && m_input.record->GetField(CDocClassRecord::FIELD_CLASS_NAME, name, sizeof name))
@@ -53,24 +49,11 @@ CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
         m_classFolder = JoinPath(m_classFolder, m_input.styleFolder);
     const auto* styles = dynamic_cast<const CDocStyleTable*>(m_input.styles);
     const CPathName current = styles ? styles->GetStyleFile() : CPathName();
-    auto* currentLabel = new QLabel(ResText(STRING_STYLE_CURRENT), this);
-    auto* currentPath = new QLabel(FromAnsi(current.GetOsText()), this);
-    currentPath->setObjectName(QString::number(CURRENT_ID));
+    GetControl<QLabel>(CONTROL_CURRENT).setText(FromAnsi(current.GetOsText()));
     QString title = FromAnsi(m_className);
     title[0] = title[0].toUpper();
-    auto* classLabel = new QLabel(title + ResText(STRING_STYLE_CHOOSER_LABEL), this);
-    classLabel->setObjectName(QString::number(CLASS_LABEL_ID));
-    classLabel->setBuddy(m_styles);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(currentLabel);
-    layout->addWidget(currentPath);
-    layout->addWidget(classLabel);
-    layout->addWidget(m_styles);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    auto& classLabel = GetControl<QLabel>(CONTROL_CLASS_LABEL);
+    classLabel.setText(title + ResText(STRING_STYLE_CHOOSER_LABEL));
 
     // The class test: the current style lies in the class's folder.
     const bool classFolder =
@@ -91,12 +74,12 @@ CStyleChooserDlg::CStyleChooserDlg(StyleChooserInput& input, QWidget* parent)
         if (!found.isEmpty())
             m_styles->setCurrentItem(found.front());
     } else {
-        classLabel->hide();
+        classLabel.hide();
     }
     m_styles->setEnabled(classFolder && !(m_className == FIXED_CLASS));
-    m_ok->setEnabled(m_styles->currentItem() != nullptr);
+    GetOkButton().setEnabled(m_styles->currentItem() != nullptr);
     QObject::connect(m_styles, &QListWidget::currentRowChanged, this,
-                     [this] { m_ok->setEnabled(m_styles->currentItem() != nullptr); });
+                     [this] { GetOkButton().setEnabled(m_styles->currentItem() != nullptr); });
     QObject::connect(m_styles, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
@@ -109,7 +92,7 @@ void CStyleChooserDlg::accept() {
     const auto* styles = dynamic_cast<const CDocStyleTable*>(m_input.styles);
     if (styles && path == styles->GetStyleFile().GetOsText()) {
         m_answer = STYLE_APPLY;
-        QDialog::accept();
+        CDescribedDlg::accept();
         return;
     }
     CPreamble* preamble = m_input.preamble;
@@ -126,7 +109,7 @@ void CStyleChooserDlg::accept() {
             preamble->SetFlags(preamble->GetFlags() & ~(CPreamble::FLAG_KEEP_WORKING_COPY | CPreamble::FLAG_NO_LATEX));
     }
     m_answer = STYLE_APPLY_AND_RELOAD;
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 int CStyleChooserDlg::Choose(StyleChooserInput& input) {

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "dialog_tables/edit/style_chooser_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 
-#include <QDialog>
-
-class QLabel;
 class QListWidget;
-class QPushButton;
 struct StyleChooserInput;
 
 // Another style of the document's class: the style files of the class's style folder, the current one selected.
 // Choosing another one names it in the preamble (slot 30) once the user agreed to the document being saved and
 // opened again with it.
-class CStyleChooserDlg : public QDialog {
+class CStyleChooserDlg : public CDescribedDlg, public CStyleChooserDlgTable {
 public:
-    enum : int { STYLES_ID = 6062, CURRENT_ID = 6035, CLASS_LABEL_ID = 6012 };
-
     explicit CStyleChooserDlg(StyleChooserInput& input, QWidget* parent = nullptr);
 
     // The document's command: 0 cancelled, 1 the same style, 2 another style.
@@ -30,6 +27,5 @@ private:
     CCharString m_className;
     CCharString m_classFolder;
     QListWidget* m_styles;
-    QPushButton* m_ok = nullptr;
     int m_answer = 0;
 };

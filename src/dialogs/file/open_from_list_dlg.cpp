@@ -1,21 +1,16 @@
 #include "dialogs/file/open_from_list_dlg.h"
 
-#include "app/program_resources.h"
 #include "app/program_settings.h"
 #include "dialogs/framework/chooser_run.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_key.h"
 #include "foundation/settings_store.h"
-#include "foundation/string_ids.h"
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -26,23 +21,12 @@ CSettingsKey LocationKey(int index) {
 
 } // namespace
 
-COpenFromListDlg::COpenFromListDlg(QWidget* parent) : QDialog(parent), m_combo(new QComboBox(this)) {
-    setWindowTitle(ResText(STRING_OPEN_FROM_LIST_TITLE));
-    m_combo->setObjectName(QString::number(LOCATION_COMBO_ID));
+COpenFromListDlg::COpenFromListDlg(QWidget* parent)
+    : CDescribedDlg(DESCRIPTION, parent), m_combo(&GetControl<QComboBox>(CONTROL_LOCATION)) {
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumContentsLength(48);
-    auto* label = new QLabel(ResText(STRING_OPEN_FROM_LIST_LABEL), this);
-    label->setBuddy(m_combo);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setEnabled(false);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_combo);
-    layout->addWidget(buttons);
+    GetOkButton().setEnabled(false);
     ReadLocations();
     if (m_combo->count() > 0)
         m_combo->setCurrentIndex(0);
@@ -53,7 +37,7 @@ COpenFromListDlg::COpenFromListDlg(QWidget* parent) : QDialog(parent), m_combo(n
 }
 
 void COpenFromListDlg::UpdateOkButton() {
-    m_ok->setEnabled(!m_combo->currentText().isEmpty());
+    GetOkButton().setEnabled(!m_combo->currentText().isEmpty());
 }
 
 void COpenFromListDlg::ReadLocations() {
@@ -96,7 +80,7 @@ void COpenFromListDlg::accept() {
         locations.insert(locations.begin(), text);
         WriteLocations(locations);
     }
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 bool COpenFromListDlg::Choose(CCharString& location) {

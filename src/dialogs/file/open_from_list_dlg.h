@@ -1,23 +1,21 @@
 #pragma once
 
+#include "dialog_tables/file/open_from_list_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 
-#include <QDialog>
 #include <vector>
 
 class QComboBox;
-class QPushButton;
 
 // A document location typed or picked from the remembered ones, newest first. OK with a new location puts it first
 // and writes the list back, at most the largest count of entries.
-class COpenFromListDlg : public QDialog {
+class COpenFromListDlg : public CDescribedDlg, public COpenFromListDlgTable {
 public:
-    enum : int { LOCATION_COMBO_ID = 6132 };
-
     explicit COpenFromListDlg(QWidget* parent = nullptr);
 
     QComboBox& GetCombo() { return *m_combo; }
-    QPushButton& GetOkButton() { return *m_ok; }
     // The location chosen on OK, without surrounding blanks.
     const CCharString& GetLocation() const { return m_location; }
 
@@ -33,7 +31,6 @@ private:
     void WriteLocations(const std::vector<CCharString>& locations);
 
     QComboBox* m_combo;
-    QPushButton* m_ok;
     CCharString m_location;
     int m_maxCount = 1;
     // The highest index of a location stored when the list was read: those beyond the written ones go.

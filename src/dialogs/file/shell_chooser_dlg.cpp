@@ -13,42 +13,20 @@
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <iterator>
 #include <utility>
 
 CShellChooserDlg::CShellChooserDlg(const CCharString& folder, CShellIndex index, QWidget* parent)
-    : QDialog(parent), m_folder(folder), m_index(std::move(index)), m_kinds(new QListWidget(this)),
-      m_shells(new QListWidget(this)) {
-    setWindowTitle(ResText(STRING_SHELL_CHOOSER_TITLE));
-    m_kinds->setObjectName(QString::number(KIND_LIST_ID));
-    m_shells->setObjectName(QString::number(SHELL_LIST_ID));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QGridLayout(this);
-    const std::pair<unsigned, QListWidget*> labelled[] = {{STRING_SHELL_FOLDERS_LABEL, m_kinds},
-                                                          {STRING_SHELL_FILES_LABEL, m_shells}};
-    int column = 0;
-    for (const auto& [text, list] : labelled) {
-        auto* label = new QLabel(ResText(text), this);
-        label->setBuddy(list);
-        layout->addWidget(label, 0, column);
-        layout->addWidget(list, 1, column);
-        ++column;
-    }
-    layout->addWidget(buttons, 2, 0, 1, 2);
+    : CDescribedDlg(DESCRIPTION, parent), m_folder(folder), m_index(std::move(index)),
+      m_kinds(&GetControl<QListWidget>(CONTROL_KIND_LIST)), m_shells(&GetControl<QListWidget>(CONTROL_SHELL_LIST)) {
     for (const auto& kind : m_index)
         m_kinds->addItem(FileNameString(kind.first));
     QObject::connect(m_kinds, &QListWidget::currentRowChanged, this,
                      [this](int kind) { ListShellsOfKind(*m_shells, m_index, kind); });
     QObject::connect(m_shells, &QListWidget::currentRowChanged, this,
-                     [this](int shell) { m_ok->setEnabled(shell >= 0); });
+                     [this](int shell) { GetOkButton().setEnabled(shell >= 0); });
     QObject::connect(m_shells, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 
     // The last shell, where it is still there; else the first kind with its first shell.
@@ -66,7 +44,7 @@ CShellChooserDlg::CShellChooserDlg(const CCharString& folder, CShellIndex index,
     m_kinds->setCurrentRow(kindRow);
     ListShellsOfKind(*m_shells, m_index, kindRow);
     m_shells->setCurrentRow(shellRow);
-    m_ok->setEnabled(m_shells->currentRow() >= 0);
+    GetOkButton().setEnabled(m_shells->currentRow() >= 0);
 }
 
 void ListShellsOfKind(QListWidget& list, const CShellIndex& index, int kind) {
@@ -90,7 +68,7 @@ void CShellChooserDlg::accept() {
     if (g_Settings)
         g_Settings->SetString(SECTION_SHELLS, KEY_SHELLS_LAST_SHELL, ShellRelativeName(m_folder, m_chosen),
                               SETTINGS_LEVEL_USER);
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 bool CShellChooserDlg::Choose(CPathName& shell) {

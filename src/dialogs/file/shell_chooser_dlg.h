@@ -1,23 +1,20 @@
 #pragma once
 
-#include "dialogs/file/shell_index.h"
+#include "dialog_tables/file/shell_chooser_dlg.h"
 
-#include <QDialog>
+#include "dialogs/file/shell_index.h"
+#include "dialogs/framework/described_dlg.h"
 
 class QListWidget;
-class QPushButton;
 
 // The New Document dialog: a kind of document, then one of its shells. It starts at the shell chosen last ({704,706},
 // relative to the shells folder and without extension), else at the first; OK remembers the choice there.
-class CShellChooserDlg : public QDialog {
+class CShellChooserDlg : public CDescribedDlg, public CShellChooserDlgTable {
 public:
-    enum : int { KIND_LIST_ID = 6061, SHELL_LIST_ID = 6062 };
-
     CShellChooserDlg(const CCharString& folder, CShellIndex index, QWidget* parent = nullptr);
 
     QListWidget& GetKinds() { return *m_kinds; }
     QListWidget& GetShells() { return *m_shells; }
-    QPushButton& GetOkButton() { return *m_ok; }
     // The shell chosen on OK.
     const CPathName& GetShell() const { return m_chosen; }
 
@@ -32,7 +29,6 @@ private:
     CShellIndex m_index;
     QListWidget* m_kinds;
     QListWidget* m_shells;
-    QPushButton* m_ok;
     CPathName m_chosen;
 };
 

@@ -4,11 +4,24 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-QDialogButtonBox* AddOkCancelButtons(QDialog& dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+namespace {
+
+QDialogButtonBox* AddButtons(QDialog& dialog, QDialogButtonBox::StandardButtons which) {
+    auto* buttons = new QDialogButtonBox(which, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+    if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+        cancel->setObjectName("2");
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+} // namespace
+
+QDialogButtonBox* AddOkCancelButtons(QDialog& dialog) {
+    return AddButtons(dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+QDialogButtonBox* AddOkButton(QDialog& dialog) {
+    return AddButtons(dialog, QDialogButtonBox::Ok);
 }

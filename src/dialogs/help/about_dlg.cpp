@@ -8,26 +8,14 @@
 #include "platform/code_pages/ansi_text.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <utility>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : CDescribedDlg(DESCRIPTION, parent) {
     setWindowTitle(FromAnsi(FormatResString(IDS_ABOUT_CAPTION, APPLICATION_TITLE)));
-    auto* layout = new QVBoxLayout(this);
-    const std::pair<int, CCharString> lines[] = {{PRODUCT_ID, CCharString(APPLICATION_TITLE)},
-                                                 {VERSION_ID, CTesvikApp::GetVersionText()}};
-    for (const auto& [id, text] : lines) {
-        auto* label = new QLabel(FromAnsi(text), this);
-        label->setObjectName(QString::number(id));
-        layout->addWidget(label);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    GetControl<QLabel>(CONTROL_PRODUCT).setText(FromAnsi(CCharString(APPLICATION_TITLE)));
+    GetControl<QLabel>(CONTROL_VERSION).setText(FromAnsi(CTesvikApp::GetVersionText()));
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

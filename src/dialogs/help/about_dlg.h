@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "dialog_tables/help/about_dlg.h"
 
-// The about box: the product's name (item 6013) and its version (item 6015), centred on the screen.
-class CAboutDlg : public QDialog {
+#include "dialogs/framework/described_dlg.h"
+
+// The about box: the product's name and its version, centred on the screen.
+class CAboutDlg : public CDescribedDlg, public CAboutDlgTable {
 public:
-    enum : int { PRODUCT_ID = 6013, VERSION_ID = 6015 };
-
     explicit CAboutDlg(QWidget* parent = nullptr);
 
     // Runs the box over the active window.

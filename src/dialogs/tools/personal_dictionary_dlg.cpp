@@ -12,8 +12,6 @@
 #include "platform/code_pages/ansi_text.h"
 #include "platform/modal/modal_seam.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,39 +26,15 @@ QString FromWord(const std::u16string& word) {
 } // namespace
 
 CPersonalDictionaryDlg::CPersonalDictionaryDlg(CSpellChecker& checker, int language, QWidget* parent)
-    : QDialog(parent), m_checker(checker), m_language(language), m_edit(new QLineEdit(this)),
-      m_list(new QListWidget(this)), m_add(new QPushButton(ResText(STRING_PERSONAL_ADD), this)),
-      m_delete(new QPushButton(ResText(STRING_PERSONAL_DELETE), this)) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_PERSONAL_DICTIONARY_TITLE));
-    auto* wordLabel = new QLabel(ResText(STRING_PERSONAL_WORD), this);
-    wordLabel->setBuddy(m_edit);
-    auto* fileLabel = new QLabel(this);
-    fileLabel->setObjectName(QString::number(FILE_LABEL_ID));
+    : CDescribedDlg(DESCRIPTION, parent), m_checker(checker), m_language(language),
+      m_edit(&GetControl<QLineEdit>(CONTROL_WORD_EDIT)), m_list(&GetControl<QListWidget>(CONTROL_WORD_LIST)),
+      m_add(&GetControl<QPushButton>(CONTROL_ADD)), m_delete(&GetControl<QPushButton>(CONTROL_DELETE)) {
+    auto* fileLabel = &GetControl<QLabel>(CONTROL_FILE_LABEL);
     fileLabel->setTextFormat(Qt::PlainText);
     const CCharString file =
         CSpellChecker::PersonalDictionaryPath(g_Settings.get(), g_MessageService.get(), g_App, language);
     if (!file.IsEmpty())
         fileLabel->setText(FromAnsi(FormatResString(STRING_PERSONAL_FILE, file.GetString())));
-    m_edit->setObjectName(QString::number(WORD_EDIT_ID));
-    m_list->setObjectName(QString::number(WORD_LIST_ID));
-    m_add->setObjectName(QString::number(ADD_ID));
-    m_delete->setObjectName(QString::number(DELETE_ID));
-    m_add->setAutoDefault(false);
-    m_delete->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(wordLabel, 0, 0);
-    grid->addWidget(m_edit, 1, 0);
-    grid->addWidget(m_list, 2, 0, 3, 1);
-    grid->addWidget(m_add, 1, 1);
-    grid->addWidget(m_delete, 2, 1);
-    grid->addWidget(fileLabel, 5, 0, 1, 2);
-    grid->addWidget(buttons, 6, 0, 1, 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { OnEdited(); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelected(); });
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
@@ -184,7 +158,7 @@ void CPersonalDictionaryDlg::accept() {
     }
     m_changes.clear();
     m_checker.EndPrepared();
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 void CPersonalDictionaryDlg::reject() {

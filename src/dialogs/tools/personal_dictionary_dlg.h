@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "dialog_tables/tools/personal_dictionary_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
+
 #include <string>
 #include <vector>
 
@@ -11,17 +14,8 @@ class QPushButton;
 
 // The words of one language's personal dictionary, to look at, add and delete. The changes are collected while the
 // dialog is open and made, in the order they were made, only on OK.
-class CPersonalDictionaryDlg : public QDialog {
+class CPersonalDictionaryDlg : public CDescribedDlg, public CPersonalDictionaryDlgTable {
 public:
-    enum : int {
-        TEMPLATE_ID = 6306,
-        WORD_EDIT_ID = 6035,
-        FILE_LABEL_ID = 6036,
-        WORD_LIST_ID = 6061,
-        ADD_ID = 6064,
-        DELETE_ID = 6065,
-    };
-
     CPersonalDictionaryDlg(CSpellChecker& checker, int language, QWidget* parent);
 
     // Prepares the language and runs the dialog: Accepted after OK, Rejected after Cancel and when the language

@@ -16,13 +16,9 @@
 #include "view/tesvik_view.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <cstdlib>
 
 namespace {
@@ -32,23 +28,6 @@ constexpr int kDocumentLanguageSlot = 14;
 
 // The state of the whole-document box, kept from one spelling command to the next.
 bool g_WholeDocument = false;
-
-QPushButton* MakeOptionsButton(QWidget* parent, unsigned textId, int controlId) {
-    auto* button = new QPushButton(ResText(textId), parent);
-    button->setObjectName(QString::number(controlId));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QDialogButtonBox* AddOkCancel(QDialog& dialog, QLayout& layout) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout.addWidget(buttons);
-    return buttons;
-}
 
 CCharString LanguageName(int language) {
     CCharString name;
@@ -80,26 +59,15 @@ void FillLanguages(QListWidget& list, const CCharString& selected) {
 } // namespace
 
 CSpellOptionsDlg::CSpellOptionsDlg(CSpellChecker& checker, CSpellChoice& choice, QWidget* parent)
-    : QDialog(parent), m_checker(checker), m_choice(choice),
-      m_wholeDocument(new QCheckBox(ResText(STRING_SPELL_WHOLE_DOCUMENT), this)), m_cancel(nullptr) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_SPELL_OPTIONS_TITLE));
-    m_wholeDocument->setObjectName(QString::number(WHOLE_DOCUMENT_ID));
+    : CDescribedDlg(DESCRIPTION, parent), m_checker(checker), m_choice(choice),
+      m_wholeDocument(&GetControl<QCheckBox>(CONTROL_WHOLE_DOCUMENT)) {
     m_wholeDocument->setChecked(g_WholeDocument);
     m_choice.scope = g_WholeDocument ? CProofingSession::SCOPE_DOCUMENT : CProofingSession::SCOPE_SELECTION;
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_wholeDocument);
-    auto* languages = MakeOptionsButton(this, STRING_SPELL_LANGUAGES, LANGUAGES_ID);
-    auto* personal = MakeOptionsButton(this, STRING_SPELL_PERSONAL, PERSONAL_ID);
-    auto* options = MakeOptionsButton(this, STRING_SPELL_OPTIONS, OPTIONS_ID);
-    auto* info = MakeOptionsButton(this, STRING_SPELL_LEXICON_INFO, LEXICON_INFO_ID);
-    for (QPushButton* button : {languages, personal, options, info})
-        layout->addWidget(button);
-    m_cancel = AddOkCancel(*this, *layout)->button(QDialogButtonBox::Cancel);
-    connect(languages, &QPushButton::clicked, this, [this] { OnLanguages(); });
-    connect(personal, &QPushButton::clicked, this, [this] { OnPersonalDictionary(); });
-    connect(options, &QPushButton::clicked, this, [this] { OnOptions(); });
-    connect(info, &QPushButton::clicked, this, [this] {
+    connect(&GetControl<QPushButton>(CONTROL_LANGUAGES), &QPushButton::clicked, this, [this] { OnLanguages(); });
+    connect(&GetControl<QPushButton>(CONTROL_PERSONAL), &QPushButton::clicked, this,
+            [this] { OnPersonalDictionary(); });
+    connect(&GetControl<QPushButton>(CONTROL_OPTIONS), &QPushButton::clicked, this, [this] { OnOptions(); });
+    connect(&GetControl<QPushButton>(CONTROL_LEXICON_INFO), &QPushButton::clicked, this, [this] {
         CLexiconInfoDlg dialog(m_checker, this);
         RunModal(dialog);
     });
@@ -110,7 +78,7 @@ void CSpellOptionsDlg::accept() {
     RememberSpellDialogPlace(*this);
     g_WholeDocument = m_wholeDocument->isChecked();
     m_choice.scope = g_WholeDocument ? CProofingSession::SCOPE_DOCUMENT : CProofingSession::SCOPE_SELECTION;
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
 void CSpellOptionsDlg::reject() {
@@ -137,7 +105,7 @@ void CSpellOptionsDlg::OnLanguages() {
 void CSpellOptionsDlg::OnPersonalDictionary() {
     CPersonalDictionaryDlg dialog(m_checker, m_choice.language, this);
     if (dialog.Run() == QDialog::Accepted)
-        m_cancel->setText(ResText(STRING_CLOSE));
+        GetCancelButton().setText(ResText(STRING_CLOSE));
 }
 
 void CSpellOptionsDlg::OnOptions() {
@@ -159,20 +127,9 @@ bool CSpellOptionsDlg::Choose(CTesvikView& view, CSpellChecker& checker, CSpellC
 }
 
 CSpellLanguagesDlg::CSpellLanguagesDlg(CCharString& defaultName, CCharString& documentName, QWidget* parent)
-    : QDialog(parent), m_defaultName(defaultName), m_documentName(documentName), m_defaults(new QListWidget(this)),
-      m_documents(new QListWidget(this)) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_SPELL_LANGUAGES_TITLE));
-    m_defaults->setObjectName(QString::number(DEFAULT_LIST_ID));
-    m_documents->setObjectName(QString::number(DOCUMENT_LIST_ID));
-    auto* layout = new QVBoxLayout(this);
-    auto* defaultLabel = new QLabel(ResText(STRING_SPELL_DEFAULT_LANGUAGE), this);
-    defaultLabel->setBuddy(m_defaults);
-    auto* documentLabel = new QLabel(ResText(STRING_SPELL_DOCUMENT_LANGUAGE), this);
-    documentLabel->setBuddy(m_documents);
-    for (QWidget* widget : std::initializer_list<QWidget*>{defaultLabel, m_defaults, documentLabel, m_documents})
-        layout->addWidget(widget);
-    AddOkCancel(*this, *layout);
+    : CDescribedDlg(DESCRIPTION, parent), m_defaultName(defaultName), m_documentName(documentName),
+      m_defaults(&GetControl<QListWidget>(CONTROL_DEFAULT_LIST)),
+      m_documents(&GetControl<QListWidget>(CONTROL_DOCUMENT_LIST)) {
     FillLanguages(*m_defaults, defaultName);
     FillLanguages(*m_documents, documentName);
 }
@@ -182,29 +139,23 @@ void CSpellLanguagesDlg::accept() {
     const QListWidgetItem* chosenDocument = m_documents->currentItem();
     m_defaultName = chosenDefault ? ToAnsi(chosenDefault->text()) : CCharString();
     m_documentName = chosenDocument ? ToAnsi(chosenDocument->text()) : CCharString();
-    QDialog::accept();
+    CDescribedDlg::accept();
 }
 
-CSpellOptionFlagsDlg::CSpellOptionFlagsDlg(unsigned options, QWidget* parent) : QDialog(parent), m_boxes() {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_SPELL_FLAGS_TITLE));
-    auto* layout = new QVBoxLayout(this);
+CSpellOptionFlagsDlg::CSpellOptionFlagsDlg(unsigned options, QWidget* parent)
+    : CDescribedDlg(DESCRIPTION, parent), m_boxes() {
     const struct {
-        unsigned text;
         int id;
         unsigned bit;
     } boxes[3] = {
-        {STRING_SPELL_OPTION_REPEATED, REPEATED_ID, CProofReader::OPTION_REPEATED},
-        {STRING_SPELL_OPTION_DIGITS, DIGITS_ID, CProofReader::OPTION_DIGITS},
-        {STRING_SPELL_OPTION_CAPITALS, CAPITALS_ID, CProofReader::OPTION_CAPITALS},
+        {CONTROL_REPEATED, CProofReader::OPTION_REPEATED},
+        {CONTROL_DIGITS, CProofReader::OPTION_DIGITS},
+        {CONTROL_CAPITALS, CProofReader::OPTION_CAPITALS},
     };
     for (int i = 0; i < 3; ++i) {
-        m_boxes[i] = new QCheckBox(ResText(boxes[i].text), this);
-        m_boxes[i]->setObjectName(QString::number(boxes[i].id));
+        m_boxes[i] = &GetControl<QCheckBox>(boxes[i].id);
         m_boxes[i]->setChecked((options & boxes[i].bit) != 0);
-        layout->addWidget(m_boxes[i]);
     }
-    AddOkCancel(*this, *layout);
     m_boxes[0]->setFocus();
 }
 
@@ -219,22 +170,12 @@ unsigned CSpellOptionFlagsDlg::GetOptions() const {
     return options;
 }
 
-CLexiconInfoDlg::CLexiconInfoDlg(CSpellChecker& checker, QWidget* parent) : QDialog(parent) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_LEXICON_INFO_TITLE));
-    auto* text = new QPlainTextEdit(this);
-    text->setObjectName(QString::number(TEXT_ID));
-    text->setReadOnly(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+CLexiconInfoDlg::CLexiconInfoDlg(CSpellChecker& checker, QWidget* parent) : CDescribedDlg(DESCRIPTION, parent) {
     CCharString description;
     checker.DescribeLexicons(description);
     if (!description.IsEmpty()) {
-        text->setPlainText(FromAnsi(description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        buttons->button(QDialogButtonBox::Ok)->setFocus();
+        GetControl<QPlainTextEdit>(CONTROL_TEXT)
+            .setPlainText(FromAnsi(description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        GetOkButton().setFocus();
     }
 }

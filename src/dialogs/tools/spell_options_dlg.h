@@ -1,30 +1,23 @@
 #pragma once
 
+#include "dialog_tables/tools/lexicon_info_dlg.h"
+#include "dialog_tables/tools/spell_languages_dlg.h"
+#include "dialog_tables/tools/spell_option_flags_dlg.h"
+#include "dialog_tables/tools/spell_options_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 #include "view/view_dialog_keys.h"
-
-#include <QDialog>
 
 class CTesvikView;
 class QCheckBox;
 class QListWidget;
-class QPushButton;
-class QWidget;
 
 // The spelling options dialog shown before a check without a selection: whether the whole document is checked
 // (the choice is kept for the life of the program), and the ways to the languages, the personal dictionary, the
 // check options and the lexicons' descriptions. OK sets the choice's scope: 1 the whole document, 2 from the caret.
-class CSpellOptionsDlg : public QDialog {
+class CSpellOptionsDlg : public CDescribedDlg, public CSpellOptionsDlgTable {
 public:
-    enum : int {
-        TEMPLATE_ID = 6297,
-        LANGUAGES_ID = 6064,
-        PERSONAL_ID = 6065,
-        OPTIONS_ID = 6066,
-        LEXICON_INFO_ID = 6067,
-        WHOLE_DOCUMENT_ID = 6100,
-    };
-
     CSpellOptionsDlg(CSpellChecker& checker, CSpellChoice& choice, QWidget* parent);
 
     void accept() override;
@@ -41,14 +34,11 @@ private:
     CSpellChecker& m_checker;
     CSpellChoice& m_choice;
     QCheckBox* m_wholeDocument;
-    QPushButton* m_cancel;
 };
 
 // The default language and the document's language, chosen from the installed ones by name.
-class CSpellLanguagesDlg : public QDialog {
+class CSpellLanguagesDlg : public CDescribedDlg, public CSpellLanguagesDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6299, DEFAULT_LIST_ID = 6061, DOCUMENT_LIST_ID = 6062 };
-
     CSpellLanguagesDlg(CCharString& defaultName, CCharString& documentName, QWidget* parent);
     void accept() override;
 
@@ -60,10 +50,8 @@ private:
 };
 
 // The check options that have boxes: repeated words, words with digits, words that begin with a capital.
-class CSpellOptionFlagsDlg : public QDialog {
+class CSpellOptionFlagsDlg : public CDescribedDlg, public CSpellOptionFlagsDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6300, REPEATED_ID = 6100, DIGITS_ID = 6101, CAPITALS_ID = 6102 };
-
     CSpellOptionFlagsDlg(unsigned options, QWidget* parent);
     // Exactly the bits whose boxes are set.
     unsigned GetOptions() const;
@@ -73,9 +61,7 @@ private:
 };
 
 // Every user lexicon's name and description.
-class CLexiconInfoDlg : public QDialog {
+class CLexiconInfoDlg : public CDescribedDlg, public CLexiconInfoDlgTable {
 public:
-    enum : int { TEMPLATE_ID = 6301, TEXT_ID = 6035 };
-
     CLexiconInfoDlg(CSpellChecker& checker, QWidget* parent);
 };

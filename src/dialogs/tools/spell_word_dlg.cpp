@@ -7,12 +7,10 @@
 #include "foundation/message_service.h"
 #include "foundation/string_ids.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -20,52 +18,25 @@ QString FromUtf16(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPushButton* MakeSpellButton(QWidget* parent, unsigned textId, int controlId) {
-    auto* button = new QPushButton(ResText(textId), parent);
-    button->setObjectName(QString::number(controlId));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CSpellWordDlg::CSpellWordDlg(CProofingSession& record, QWidget* parent)
-    : QDialog(parent), m_record(record), m_replacement(new QLineEdit(this)), m_suggestions(new QListWidget(this)),
-      m_changeAll(MakeSpellButton(this, STRING_SPELL_CHANGE_ALL, CHANGE_ALL_ID)),
-      m_change(MakeSpellButton(this, STRING_SPELL_CHANGE, CHANGE_ID)),
-      m_ignore(MakeSpellButton(this, STRING_SPELL_IGNORE, IGNORE_ID)) {
-    setObjectName(QString::number(TEMPLATE_ID));
-    setWindowTitle(ResText(STRING_SPELL_WORD_TITLE));
+    : CDescribedDlg(DESCRIPTION, parent), m_record(record), m_replacement(&GetControl<QLineEdit>(CONTROL_REPLACEMENT)),
+      m_suggestions(&GetControl<QListWidget>(CONTROL_SUGGESTIONS)),
+      m_changeAll(&GetControl<QPushButton>(CONTROL_CHANGE_ALL)), m_change(&GetControl<QPushButton>(CONTROL_CHANGE)),
+      m_ignore(&GetControl<QPushButton>(CONTROL_IGNORE)) {
     const QString word = FromUtf16(record.GetWord());
     const bool repeated = record.m_repeated != 0;
-    auto* wordLabel = new QLabel(this);
-    wordLabel->setObjectName(QString::number(WORD_LABEL_ID));
-    wordLabel->setTextFormat(Qt::PlainText);
+    auto& wordLabel = GetControl<QLabel>(CONTROL_WORD);
+    wordLabel.setTextFormat(Qt::PlainText);
     const QString lead = ResText(repeated ? STRING_SPELL_REPEATED : STRING_SPELL_NOT_FOUND);
-    wordLabel->setText(lead.left(127) + QStringLiteral("  ") + word);
-    auto* changeLabel = new QLabel(ResText(STRING_SPELL_CHANGE_TO), this);
-    changeLabel->setBuddy(m_replacement);
-    m_replacement->setObjectName(QString::number(REPLACEMENT_EDIT_ID));
+    wordLabel.setText(lead.left(127) + QStringLiteral("  ") + word);
     m_replacement->setMaxLength(MAX_REPLACEMENT);
     m_replacement->setText(word.left(MAX_REPLACEMENT));
-    auto* suggestionsLabel = new QLabel(ResText(STRING_SPELL_SUGGESTIONS), this);
-    suggestionsLabel->setBuddy(m_suggestions);
-    m_suggestions->setObjectName(QString::number(SUGGESTIONS_ID));
-    auto* ignoreAll = MakeSpellButton(this, STRING_SPELL_IGNORE_ALL, IGNORE_ALL_ID);
-    auto* add = MakeSpellButton(this, STRING_SPELL_ADD, ADD_ID);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(wordLabel, 0, 0, 1, 2);
-    grid->addWidget(changeLabel, 1, 0);
-    grid->addWidget(m_replacement, 2, 0);
-    grid->addWidget(suggestionsLabel, 3, 0);
-    grid->addWidget(m_suggestions, 4, 0, 6, 1);
-    int row = 2;
-    for (QPushButton* button : {m_ignore, ignoreAll, m_change, m_changeAll, add, cancel})
-        grid->addWidget(button, row++, 1);
+    auto* ignoreAll = &GetControl<QPushButton>(CONTROL_IGNORE_ALL);
+    auto* add = &GetControl<QPushButton>(CONTROL_ADD);
+    auto* cancel = &GetControl<QPushButton>(CONTROL_CANCEL);
+    cancel->setText(tr("Cancel"));
 
     m_changeAll->setEnabled(false);
     m_change->setEnabled(false);

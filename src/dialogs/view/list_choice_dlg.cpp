@@ -4,14 +4,11 @@
 #include "platform/code_pages/file_name_bytes.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 CListChoiceDlg::CListChoiceDlg(const std::vector<CCharString>& texts, const CCharString& title, QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)) {
+    : CDescribedDlg(DESCRIPTION, parent), m_list(&GetControl<QListWidget>(CONTROL_LIST)) {
     setWindowTitle(FileNameString(title));
-    m_list->setObjectName(QString::number(LIST_ID));
     m_list->setUpdatesEnabled(false);
     for (const CCharString& text : texts) {
         if (text.IsEmpty())
@@ -26,12 +23,6 @@ CListChoiceDlg::CListChoiceDlg(const std::vector<CCharString>& texts, const CCha
     });
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addWidget(buttons);
 }
 
 bool CListChoiceDlg::Choose(const std::vector<CCharString>& texts, const CCharString& title, int& chosen) {

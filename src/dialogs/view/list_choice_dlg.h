@@ -1,17 +1,17 @@
 #pragma once
 
+#include "dialog_tables/view/list_choice_dlg.h"
+
+#include "dialogs/framework/described_dlg.h"
 #include "foundation/char_string.h"
 
-#include <QDialog>
 #include <vector>
 
 class QListWidget;
 
 // One entry picked from the caller's texts, listed up to the first empty one; a double click chooses at once.
-class CListChoiceDlg : public QDialog {
+class CListChoiceDlg : public CDescribedDlg, public CListChoiceDlgTable {
 public:
-    enum : int { LIST_ID = 6061 };
-
     CListChoiceDlg(const std::vector<CCharString>& texts, const CCharString& title, QWidget* parent = nullptr);
 
     QListWidget& GetList() { return *m_list; }

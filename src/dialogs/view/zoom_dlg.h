@@ -1,22 +1,20 @@
 #pragma once
 
+#include "dialog_tables/view/zoom_dlg.h"
+
 #include "dialogs/controls/spin_edit.h"
-
-#include <QDialog>
-
-class QLabel;
+#include "dialogs/framework/described_dlg.h"
 
 // The view's zoom in per cent, typed or stepped: 50-400, or 80-200 for a sub-document's view. A value out of range
 // or no number is reported and keeps the dialog open.
-class CZoomDlg : public QDialog {
+class CZoomDlg : public CDescribedDlg, public CZoomDlgTable {
 public:
-    enum : int { ZOOM_EDIT_ID = 6035, ZOOM_SPIN_ID = 6207 };
     enum : int { MIN_ZOOM = 50, MAX_ZOOM = 400, SUB_DOCUMENT_MIN_ZOOM = 80, SUB_DOCUMENT_MAX_ZOOM = 200 };
 
     CZoomDlg(bool subDocument, int zoom, QWidget* parent = nullptr);
 
     int GetZoom() const { return m_zoom; }
-    CSpinEdit& GetEdit() { return *m_edit; }
+    CSpinEdit& GetEdit() const { return GetControl<CSpinEdit>(CONTROL_EDIT); }
 
     // Runs the dialog modally; the zoom chosen on OK.
     static bool Choose(int& zoom, bool subDocument);
@@ -26,6 +24,4 @@ public:
 private:
     bool m_subDocument;
     int m_zoom;
-    QLabel* m_label;
-    CSpinEdit* m_edit;
 };
