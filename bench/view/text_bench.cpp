@@ -57,8 +57,8 @@ int64_t MeasureParagraph(CTesvikView& view, LayoutKey key, const std::vector<Pie
     for (const Piece& piece : pieces) {
         int32_t overhang = 0;
         const int count = static_cast<int>(piece.units.size());
-        total += view.MeasureRun(key, piece.units.data(), count, piece.math ? 1 : -1, overhang).width;
-        total += view.GetSpaceWidth(key, 0, nullptr);
+        total += view.GetText().MeasureRun(key, piece.units.data(), count, piece.math ? 1 : -1, overhang).width;
+        total += view.GetText().GetSpaceWidth(key, 0, nullptr);
     }
     return total;
 }
