@@ -123,16 +123,27 @@ public:
     // ORed into `flags`.
     uint8_t OnDocumentNotify(CDocumentHost* document, int code, int& flags, CTexParagraph* context);
 
-    // Fields written to and read from the plot's block.
-    uint16_t tickMode = 0;
-    uint8_t ticksDisabled = 0;
-    int32_t labelOverrides = 0;
-    uint16_t lighting = 0;
-    std::array<uint16_t, 3> tickCounts{};
-    uint8_t constrained = 0;
-    int32_t phi = 45;
-    int32_t theta = 45;
-    int32_t optionBits = 0;
+    // The scene's settings the block stores beside the attribute maps: the tick mode (1: the tick counts apply),
+    // whether ticks are off, the bits of the axes whose labels the user typed, the lighting scheme, the tick counts of
+    // x, y, z, whether the scaling is constrained, the view angles in degrees, and the option bits above.
+    uint16_t GetTickMode() const { return m_tickMode; }
+    void SetTickMode(uint16_t mode) { m_tickMode = mode; }
+    uint8_t GetTicksDisabled() const { return m_ticksDisabled; }
+    void SetTicksDisabled(uint8_t disabled) { m_ticksDisabled = disabled; }
+    int32_t GetLabelOverrides() const { return m_labelOverrides; }
+    void SetLabelOverrides(int32_t bits) { m_labelOverrides = bits; }
+    uint16_t GetLighting() const { return m_lighting; }
+    void SetLighting(uint16_t lighting) { m_lighting = lighting; }
+    const std::array<uint16_t, 3>& GetTickCounts() const { return m_tickCounts; }
+    void SetTickCount(size_t axis, uint16_t count) { m_tickCounts[axis] = count; }
+    uint8_t GetConstrained() const { return m_constrained; }
+    void SetConstrained(uint8_t constrained) { m_constrained = constrained; }
+    int32_t GetPhi() const { return m_phi; }
+    void SetPhi(int32_t phi) { m_phi = phi; }
+    int32_t GetTheta() const { return m_theta; }
+    void SetTheta(int32_t theta) { m_theta = theta; }
+    int32_t GetOptionBits() const { return m_optionBits; }
+    void SetOptionBits(int32_t bits) { m_optionBits = bits; }
 
     // Items (n 1-based; 0 is the scene where an operation takes an index).
     uint16_t GetItemCount() const { return static_cast<uint16_t>(m_items.size()); }
@@ -353,6 +364,15 @@ private:
     // Brings the cached width of the view range of the axis up to date (3 digits); nothing for an empty range.
     void UpdateViewWidth(int axis);
 
+    uint16_t m_tickMode = 0;
+    uint8_t m_ticksDisabled = 0;
+    int32_t m_labelOverrides = 0;
+    uint16_t m_lighting = 0;
+    std::array<uint16_t, 3> m_tickCounts{};
+    uint8_t m_constrained = 0;
+    int32_t m_phi = 45;
+    int32_t m_theta = 45;
+    int32_t m_optionBits = 0;
     int32_t m_plotType = PT_NONE;
     std::array<std::unique_ptr<std::string>, 3> m_varNames;
     std::array<CCharString, 3> m_axisLabels;

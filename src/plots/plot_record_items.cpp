@@ -190,15 +190,15 @@ void CPlotRecord::SetItemStyle(int n, const PlotObjectStyle& style) {
 
 int CPlotRecord::GetRangeSetBits(int n) const {
     if (n == 0)
-        return optionBits & RANGE_SET_BITS;
+        return m_optionBits & RANGE_SET_BITS;
     const CPlotItem* item = FindItem(n);
     return item ? item->rangeSetBits : 0;
 }
 
 int CPlotRecord::SetRangeSetBits(int n, int bits, int mask) {
     if (n == 0) {
-        optionBits = (optionBits & ~(mask & RANGE_SET_BITS)) | (bits & RANGE_SET_BITS);
-        return optionBits & RANGE_SET_BITS;
+        m_optionBits = (m_optionBits & ~(mask & RANGE_SET_BITS)) | (bits & RANGE_SET_BITS);
+        return m_optionBits & RANGE_SET_BITS;
     }
     CPlotItem* item = FindItem(n);
     if (!item)
