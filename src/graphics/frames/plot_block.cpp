@@ -7,7 +7,7 @@
 #include "foundation/string_ids.h"
 #include "graphics/frames/property_keys.h"
 #include "graphics/frames/property_value.h"
-#include "plots/plot_attribute_ids.h"
+#include "plots/plot_attribute_table.h"
 #include "plots/plot_coord_system.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_lists.h"
@@ -111,85 +111,80 @@ void Discont(CByteBuffer& out, int behavior) {
     Boolean(out, "discont", (behavior & 4) != 0 || behavior == 1);
 }
 
-// One attribute value of an item as its key, nothing for an attribute without one.
+// Key k of a row's '|'-separated keys; empty beyond the last.
+std::string RowKey(const PlotAttributeDescriptor& row, size_t k) {
+    std::string keys = row.blockKeys;
+    for (; k > 0; --k) {
+        const size_t bar = keys.find('|');
+        keys = bar == std::string::npos ? std::string() : keys.substr(bar + 1);
+    }
+    return keys.substr(0, keys.find('|'));
+}
+
+// One attribute value of an item under its row's keys, nothing for an attribute the block does not store.
 void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, const CPlotValue& value) {
+    const PlotAttributeDescriptor* row = FindPlotAttribute(value.GetAttribute());
+    if (!row)
+        return;
+    const std::string key = RowKey(*row, 0);
     const int kind = value.GetKind();
     const bool integral = kind == PV_INTEGER || kind == PV_CHOICE;
     const auto integers = value.GetIntegers();
-    switch (value.GetAttribute()) {
-    case PA_POINT_STYLE:
-        Name(out, "pointstyle", record.GetPointStyleName(n, true));
+    switch (row->blockForm) {
+    case PlotBlockForm::POINT_STYLE:
+        Name(out, key.c_str(), record.GetPointStyleName(n, true));
         return;
-    case PA_LINE_WIDTH:
+    case PlotBlockForm::NUMBER:
         if (integral && !integers.empty())
-            Number(out, "linethickness", integers[0]);
+            Number(out, key.c_str(), integers[0]);
         return;
-    case PA_LINE_STYLE:
-        if (kind == PV_CHOICE && !integers.empty())
-            Name(out, "lineAttributes", TableName(record, RCDATA_LINE_STYLE_NAMES, integers[0]));
+    case PlotBlockForm::COUNT:
+        if (kind == PV_INTEGER && !integers.empty())
+            Number(out, key.c_str(), integers[0]);
         return;
-    case PA_DISCONT_BEHAVIOR:
+    case PlotBlockForm::DISCONT:
         if (integral && !integers.empty() && WritesDiscont(integers[0]))
             Discont(out, integers[0]);
         return;
-    case PA_NUM_APPROX_INT_BOXES:
-        if (kind == PV_INTEGER && !integers.empty())
-            Number(out, "numboxes", integers[0]);
-        return;
-    case PA_APPROX_INT_BOX_TYPE: {
+    case PlotBlockForm::TEXT: {
         CCharString text;
         if (value.GetText(text))
-            Name(out, "approxIntBoxType", text);
+            Name(out, key.c_str(), text);
         return;
     }
-    case PA_COORDINATE_SYSTEM:
+    case PlotBlockForm::COORDINATE_SYSTEM:
         if (const CPlotCoordSystem* system = value.GetCoordSystem())
-            Name(out, "coordinateSystem", system->Format());
+            Name(out, key.c_str(), system->Format());
         return;
-    case PA_RANGE_2D:
-    case PA_RANGE_3D: {
+    case PlotBlockForm::RANGES: {
         const auto ranges = value.GetRanges();
-        for (size_t k = 0; k < ranges.size() && k < 3; ++k) {
+        for (size_t k = 0; k < ranges.size() && !RowKey(*row, k).empty(); ++k) {
             if (IsEmptyRange(ranges[k]))
                 continue;
             CCharString low;
             CCharString high;
             ranges[k].GetLow().ToText(low, 0, true);
             ranges[k].GetHigh().ToText(high, 0, true);
-            Key(out, kVarRangeKeys[k], "\"" + std::string(low.GetString()) + "," + high.GetString() + "\"");
+            Key(out, RowKey(*row, k).c_str(), "\"" + std::string(low.GetString()) + "," + high.GetString() + "\"");
         }
         return;
     }
-    case PA_GRID_SIZE_2D:
-    case PA_GRID_SIZE_3D:
-        for (size_t k = 0; k < integers.size() && k < 3; ++k)
+    case PlotBlockForm::COUNTS:
+        for (size_t k = 0; k < integers.size() && !RowKey(*row, k).empty(); ++k)
             if (integers[k] != 0)
-                Number(out, kGridKeys[k], integers[k]);
+                Number(out, RowKey(*row, k).c_str(), integers[k]);
         return;
-    case PA_PTS_PER_IMAGE_CURVE:
-        for (size_t k = 0; k < integers.size() && k < 2; ++k)
-            if (integers[k] != 0)
-                Number(out, k == 0 ? "numpts-xgridline" : "numpts-ygridline", integers[k]);
+    case PlotBlockForm::COLOR:
+        Name(out, key.c_str(), CPlotRecord::GetColorName(record.GetResources(), value));
         return;
-    case PA_CURVE_COLOR:
-    case PA_SURFACE_COLOR:
-        Name(out, value.GetAttribute() == PA_CURVE_COLOR ? "curveColor" : "surfaceColor",
-             CPlotRecord::GetColorName(record.GetResources(), value));
-        return;
-    case PA_CURVE_STYLE:
-    case PA_SURFACE_STYLE:
-    case PA_SURFACE_MESH: {
-        const int id = value.GetAttribute();
-        const unsigned table = id == PA_CURVE_STYLE     ? RCDATA_CURVE_STYLE_NAMES
-                               : id == PA_SURFACE_STYLE ? RCDATA_SURFACE_STYLE_NAMES
-                                                        : RCDATA_SURFACE_MESH_NAMES;
-        const char* key = id == PA_CURVE_STYLE ? "curveStyle" : id == PA_SURFACE_STYLE ? "surfaceStyle" : "surfaceMesh";
+    case PlotBlockForm::CHOICE_NAME:
+    case PlotBlockForm::CHOICE_OR_TEXT: {
         CCharString text;
         if (kind == PV_CHOICE && !integers.empty())
-            text = TableName(record, table, integers[0]);
-        else
+            text = TableName(record, row->nameTable, integers[0]);
+        else if (row->blockForm == PlotBlockForm::CHOICE_OR_TEXT)
             value.GetText(text);
-        Name(out, key, text);
+        Name(out, key.c_str(), text);
         return;
     }
     default:
