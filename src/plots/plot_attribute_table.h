@@ -8,9 +8,8 @@ enum class PlotBlockForm {
     POINT_STYLE,       // the engine's symbol name of the point style
     NUMBER,            // the first integer of an integer or a choice
     COUNT,             // the first integer of an integer
-    CHOICE_NAME,       // a choice's name in the attribute's name table
-    CHOICE_OR_TEXT,    // a choice's name in the attribute's name table, else the value's text
-    DISCONT,           // the discontinuity behaviour as a boolean
+    LEADING,           // written by the item's writer ahead of its other keys
+    CHOICE_NAME,       // a choice's name in the attribute's name table, else the value's text
     TEXT,              // the value's text
     COORDINATE_SYSTEM, // the coordinate system's text
     RANGES,            // each range that is not empty under the key of its variable, "low,high"

@@ -21,6 +21,7 @@ class CCasSession;
 class CCustomColors;
 class CDocumentHost;
 class CObjectList;
+class CPlotCoordSystem;
 class CResourceCatalog;
 class CResourceModule;
 class CSettingsStore;
@@ -188,6 +189,8 @@ public:
     // Item n's own value, else the scene's.
     const CPlotValue* FindEffectiveValue(int n, int id) const;
     int GetViewChoice(int id) const;
+    // The view's axes style of a plane plot, else of a spatial one.
+    int GetAxesStyleChoice(bool plane) const;
     int GetChoiceValue(int n, int id) const;
     const CPlotAttributeMap& GetViewAttributes() const { return m_view; }
     const CPlotAttributeMap& GetSceneAttributes() const { return m_scene; }
@@ -195,25 +198,25 @@ public:
     CPlotAttributeMap& TargetMap(int n);
     CPlotAttributeMap& ViewMap() { return m_view; }
 
-    void SetSurfaceStyle(int n, int choice) { SetChoice(n, PA_SURFACE_STYLE, choice); }
+    void SetSurfaceStyle(int n, int choice);
     void SetSurfaceStyleByName(int n, const char* name);
-    void SetSurfaceMesh(int n, int choice) { SetChoice(n, PA_SURFACE_MESH, choice); }
+    void SetSurfaceMesh(int n, int choice);
     void SetSurfaceMeshByName(int n, const char* name);
-    void SetLineStyle(int n, int choice) { SetChoice(n, PA_LINE_STYLE, choice); }
+    void SetLineStyle(int n, int choice);
     void SetLineStyleByName(int n, const char* name);
-    void SetCurveStyle(int n, int choice) { SetChoice(n, PA_CURVE_STYLE, choice); }
+    void SetCurveStyle(int n, int choice);
     void SetCurveStyleByName(int n, const char* name);
-    void SetPointStyle(int n, int choice) { SetChoice(n, PA_POINT_STYLE, choice); }
+    void SetPointStyle(int n, int choice);
     void SetPointStyleByName(int n, const char* name);
     void SetLineWidth(int n, int width);
     void SetNumApproxIntBoxes(int n, int count);
-    void SetApproxIntBoxType(int n, int choice) { SetChoice(n, PA_APPROX_INT_BOX_TYPE, choice); }
+    void SetApproxIntBoxType(int n, int choice);
     // The choice of the attribute's choice list the text names (-1 for none).
     void SetApproxIntBoxTypeText(int n, const char* text);
     void SetCoordinateSystemText(int n, const CCharString& text);
     // Only for the scene (0) or an existing item.
-    void SetCurveColorText(int n, const CCharString& text) { SetColorText(n, PA_CURVE_COLOR, text); }
-    void SetSurfaceColorText(int n, const CCharString& text) { SetColorText(n, PA_SURFACE_COLOR, text); }
+    void SetCurveColorText(int n, const CCharString& text);
+    void SetSurfaceColorText(int n, const CCharString& text);
     // The grid of a plane plot in gridSize2d, else in gridSize3d.
     void SetGridSizes(int n, std::span<const int32_t> sizes);
     // Element k (below the dimension count) of the grid already in item n's own map (the scene's for 0), else of a
@@ -234,7 +237,11 @@ public:
     int GetDiscontBehavior(int n) const;
     bool HasDiscontinuities(int n) const;
     int GetCoordinateSystemIndex(int n) const;
-    bool IsPointPlot(int n) const { return GetChoiceValue(n, PA_CURVE_STYLE) == 2; }
+    // Item n's effective coordinate system (the scene's for 0); null for none.
+    const CPlotCoordSystem* GetCoordinateSystem(int n) const;
+    // Item n's own line style, 1 when it has none.
+    int GetItemOwnLineStyle(int n) const;
+    bool IsPointPlot(int n) const;
     // Item n's (the scene's for 0) own values.
     int GetNumApproxIntBoxes(int n) const;
     int GetApproxIntBoxType(int n) const;
@@ -293,6 +300,8 @@ public:
     // Ranges: axes 0-2 the variable ranges of item n (the scene for 0), axes 3-5 the view ranges of x, y, z. A
     // logarithmic view axis holds base-10 logarithms; `inLog` says whether the caller's range is in that form.
     const CDecimalRange* FindRange(int axis, int n) const;
+    // The variable ranges of the plot's dimensions that the first item holds itself, else the scene's; null for none.
+    const CPlotValue* FindOwnRangeValue() const;
     bool GetRange(int axis, int n, CDecimalRange& out, bool inLog) const;
     bool SetRange(int axis, int n, const CDecimalRange& range, bool inLog);
     bool SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog);

@@ -228,3 +228,11 @@ void CPlotRecord::SyncRanges(bool viewsWin) {
     if (!allViews)
         m_optionBits &= ~VIEW_SET_BITS;
 }
+
+const CPlotValue* CPlotRecord::FindOwnRangeValue() const {
+    const int id = IsPlotType2D() ? PA_RANGE_2D : PA_RANGE_3D;
+    if (const CPlotValue* own = FindItemOwnValue(FindItem(1), id))
+        return own;
+    const auto found = m_scene.find(id);
+    return found == m_scene.end() ? nullptr : &found->second;
+}

@@ -113,7 +113,7 @@ void CPlotAxesPage::OnInitDialog() {
         return;
     m_plotType = m_initialType = m_record->GetPlotType();
     MakeControls();
-    const int style = m_record->GetViewChoice(m_record->IsPlotType2D() ? PA_AXES_STYLE_2D : PA_AXES_STYLE_3D);
+    const int style = m_record->GetAxesStyleChoice(m_record->IsPlotType2D());
     m_style = style > 0 ? style : 1;
     m_constrained = m_record->GetConstrained();
     m_tickMode = m_record->GetTickMode();

@@ -227,9 +227,8 @@ void CPlotItemPage2D::ApplyItem(int n) {
     properties.item = n;
     properties.expression = Panes().GetPaneText(0);
     properties.style = record.GetItemStyle(n);
-    if (const CPlotValue* system = record.FindEffectiveValue(n, PA_COORDINATE_SYSTEM))
-        if (const CPlotCoordSystem* coordinates = system->GetCoordSystem())
-            properties.coordSystem = *coordinates;
+    if (const CPlotCoordSystem* coordinates = record.GetCoordinateSystem(n))
+        properties.coordSystem = *coordinates;
     if (IsParametric(PlotType())) {
         SetPlotType(shown.form == 1 ? PT_POLAR_PARAMETRIC : PT_PARAMETRIC_2D);
         record.SetPlotType(PlotType());

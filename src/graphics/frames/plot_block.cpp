@@ -121,11 +121,20 @@ std::string RowKey(const PlotAttributeDescriptor& row, size_t k) {
     return keys.substr(0, keys.find('|'));
 }
 
-// One attribute value of an item under its row's keys, nothing for an attribute the block does not store.
-void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, const CPlotValue& value) {
+// One attribute value of an item under its row's keys; nothing for an attribute the block does not store, one the
+// item's style does not use, or a Cartesian coordinate system.
+void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, const PlotObjectStyle& style,
+                        const CPlotValue& value) {
     const PlotAttributeDescriptor* row = FindPlotAttribute(value.GetAttribute());
     if (!row)
         return;
+    if (row->blockForm == PlotBlockForm::COORDINATE_SYSTEM) {
+        const int index = record.GetCoordinateSystemIndex(n);
+        if (index == 0 || index == 4)
+            return;
+    } else if (PlotAttributeRelevance(style, value.GetAttribute()) == 0) {
+        return;
+    }
     const std::string key = RowKey(*row, 0);
     const int kind = value.GetKind();
     const bool integral = kind == PV_INTEGER || kind == PV_CHOICE;
@@ -141,10 +150,6 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
     case PlotBlockForm::COUNT:
         if (kind == PV_INTEGER && !integers.empty())
             Number(out, key.c_str(), integers[0]);
-        return;
-    case PlotBlockForm::DISCONT:
-        if (integral && !integers.empty() && WritesDiscont(integers[0]))
-            Discont(out, integers[0]);
         return;
     case PlotBlockForm::TEXT: {
         CCharString text;
@@ -177,12 +182,11 @@ void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, cons
     case PlotBlockForm::COLOR:
         Name(out, key.c_str(), CPlotRecord::GetColorName(record.GetResources(), value));
         return;
-    case PlotBlockForm::CHOICE_NAME:
-    case PlotBlockForm::CHOICE_OR_TEXT: {
+    case PlotBlockForm::CHOICE_NAME: {
         CCharString text;
         if (kind == PV_CHOICE && !integers.empty())
             text = TableName(record, row->nameTable, integers[0]);
-        else if (row->blockForm == PlotBlockForm::CHOICE_OR_TEXT)
+        else
             value.GetText(text);
         Name(out, key.c_str(), text);
         return;
@@ -199,8 +203,7 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     const int colour = record.GetItemColorChoice(n, table);
     if (colour != 0 && table == RCDATA_CURVE_COLOR_NAMES)
         Name(out, "linecolor", TableName(record, table, colour));
-    const CPlotValue* lineStyle = CPlotRecord::FindItemOwnValue(item, PA_LINE_STYLE);
-    Number(out, "linestyle", lineStyle && !lineStyle->GetIntegers().empty() ? lineStyle->GetIntegers()[0] : 1);
+    Number(out, "linestyle", record.GetItemOwnLineStyle(n));
     if (record.IsPointPlot(n))
         Boolean(out, "pointplot", true);
     if (record.GetPlotType() == PT_TUBE && item->radius)
@@ -208,29 +211,10 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     const int discont = record.GetDiscontBehavior(n);
     if (WritesDiscont(discont))
         Discont(out, discont);
-    for (const auto& [id, value] : item->attributes) {
-        if (id == PA_LINE_STYLE || id == PA_DISCONT_BEHAVIOR)
-            continue;
-        if (id == PA_COORDINATE_SYSTEM) {
-            const int index = record.GetCoordinateSystemIndex(n);
-            if (index == 0 || index == 4)
-                continue;
-        } else if (PlotAttributeRelevance(item->style, id) == 0) {
-            continue;
-        }
-        WriteItemAttribute(out, record, n, value);
-    }
+    for (const auto& [id, value] : item->attributes)
+        WriteItemAttribute(out, record, n, item->style, value);
     if (item->rangeSetBits & 7)
         AxisLetters(out, "rangeset", item->rangeSetBits);
-}
-
-const CPlotValue* OwnRangeValue(const CPlotRecord& record) {
-    const int id = record.IsPlotType2D() ? PA_RANGE_2D : PA_RANGE_3D;
-    if (const CPlotValue* own = CPlotRecord::FindItemOwnValue(record.FindItem(1), id))
-        return own;
-    const auto& scene = record.GetSceneAttributes();
-    const auto found = scene.find(id);
-    return found == scene.end() ? nullptr : &found->second;
 }
 
 // The bits of the letters X, Y, Z in either case.
@@ -448,7 +432,7 @@ void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
     const bool plane = record.IsPlotType2D();
     Boolean(out, "mustRecompute", record.GetMustRecompute());
     Name(out, "lastEngine", EngineName(record));
-    Bounds(out, OwnRangeValue(record), kMinKeys, kMaxKeys);
+    Bounds(out, record.FindOwnRangeValue(), kMinKeys, kMaxKeys);
     const auto& view = record.GetViewAttributes();
     if (const auto found = view.find(plane ? PA_VIEW_2D : PA_VIEW_3D); found != view.end())
         Bounds(out, &found->second, kViewMinKeys, kViewMaxKeys);

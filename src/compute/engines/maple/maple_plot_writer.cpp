@@ -496,10 +496,10 @@ private:
                 out += ",scaling=CONSTRAINED";
             break;
         case AXES_2D:
-            out += ChoiceText(kMapleAxes2D, m_record.GetViewChoice(PA_AXES_STYLE_2D));
+            out += ChoiceText(kMapleAxes2D, m_record.GetAxesStyleChoice(true));
             break;
         case AXES_3D:
-            out += ChoiceText(kMapleAxes3D, m_record.GetViewChoice(PA_AXES_STYLE_3D));
+            out += ChoiceText(kMapleAxes3D, m_record.GetAxesStyleChoice(false));
             break;
         case ORIENTATION:
             out += PlotFormatted(",orientation=[%d,%d]", m_record.GetTheta(), m_record.GetPhi());
