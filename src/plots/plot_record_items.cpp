@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -220,6 +221,8 @@ void CPlotRecord::SetItemProperties(PlotItemProperties properties) {
     const int colorAttribute = ItemColorAttribute(properties.style);
     item->attributes[colorAttribute].SetColor(colorAttribute, properties.color);
     SetLineWidth(n, properties.lineWidth);
-    item->attributes[PA_COORDINATE_SYSTEM].SetCoordSystem(properties.coordSystem);
+    CPlotValue system;
+    system.SetCoordSystem(properties.coordSystem);
+    item->attributes[system.GetAttribute()] = std::move(system);
     item->attributes[PA_DISCONT_BEHAVIOR].SetInteger(PA_DISCONT_BEHAVIOR, properties.discontinuity);
 }

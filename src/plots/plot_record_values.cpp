@@ -329,14 +329,6 @@ void CPlotRecord::SetApproxIntBoxType(int n, int choice) {
     SetChoice(n, PA_APPROX_INT_BOX_TYPE, choice);
 }
 
-void CPlotRecord::SetCurveColorText(int n, const CCharString& text) {
-    SetColorText(n, PA_CURVE_COLOR, text);
-}
-
-void CPlotRecord::SetSurfaceColorText(int n, const CCharString& text) {
-    SetColorText(n, PA_SURFACE_COLOR, text);
-}
-
 bool CPlotRecord::IsPointPlot(int n) const {
     return GetChoiceValue(n, PA_CURVE_STYLE) == 2;
 }
