@@ -11,7 +11,6 @@
 #include "plots/plot_value.h"
 
 #include <algorithm>
-#include <array>
 #include <strings.h>
 
 namespace {
