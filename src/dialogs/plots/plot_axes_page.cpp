@@ -9,7 +9,6 @@
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_placement.h"
 #include "platform/code_pages/ansi_text.h"
-#include "plots/plot_attribute_ids.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 

@@ -6,7 +6,6 @@
 #include "dialogs/plots/plot_defaults_page.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "plots/plot_attribute_ids.h"
 #include "plots/plot_color.h"
 #include "plots/plot_name_tables.h"
 #include "plots/plot_record.h"

@@ -29,7 +29,6 @@ constexpr const char* kMaxKeys[] = {"xmax", "ymax", "zmax"};
 constexpr const char* kViewMinKeys[] = {"xviewmin", "yviewmin", "zviewmin"};
 constexpr const char* kViewMaxKeys[] = {"xviewmax", "yviewmax", "zviewmax"};
 constexpr const char* kGridKeys[] = {"num-x-gridlines", "num-y-gridlines", "num-z-gridlines"};
-constexpr const char* kVarRangeKeys[] = {"var1range", "var2range", "var3range"};
 
 void Key(CByteBuffer& out, const char* key, const std::string& value) {
     out.Append(key);
