@@ -28,9 +28,9 @@ CPlotRecord::CPlotRecord(CTexParagraph* context, CCasSession* session, CSettings
       m_resources(resources) {}
 
 CPlotRecord::CPlotRecord(const CPlotRecord& other, CTexParagraph* context)
-    : CBoxCacheOwner(other), tickMode(other.tickMode), ticksDisabled(other.ticksDisabled),
-      labelOverrides(other.labelOverrides), lighting(other.lighting), tickCounts(other.tickCounts),
-      constrained(other.constrained), phi(other.phi), theta(other.theta), optionBits(other.optionBits),
+    : CBoxCacheOwner(other), m_tickMode(other.m_tickMode), m_ticksDisabled(other.m_ticksDisabled),
+      m_labelOverrides(other.m_labelOverrides), m_lighting(other.m_lighting), m_tickCounts(other.m_tickCounts),
+      m_constrained(other.m_constrained), m_phi(other.m_phi), m_theta(other.m_theta), m_optionBits(other.m_optionBits),
       m_plotType(other.m_plotType), m_axisLabels(other.m_axisLabels), m_engineId(other.m_engineId),
       m_engineChanged(other.m_engineChanged), m_view(other.m_view), m_scene(other.m_scene), m_context(context),
       m_session(context && context->GetCasSession() ? context->GetCasSession() : other.m_session),

@@ -21,6 +21,7 @@ class CCasSession;
 class CCustomColors;
 class CDocumentHost;
 class CObjectList;
+class CPlotCoordSystem;
 class CResourceCatalog;
 class CResourceModule;
 class CSettingsStore;
@@ -123,16 +124,27 @@ public:
     // ORed into `flags`.
     uint8_t OnDocumentNotify(CDocumentHost* document, int code, int& flags, CTexParagraph* context);
 
-    // Fields written to and read from the plot's block.
-    uint16_t tickMode = 0;
-    uint8_t ticksDisabled = 0;
-    int32_t labelOverrides = 0;
-    uint16_t lighting = 0;
-    std::array<uint16_t, 3> tickCounts{};
-    uint8_t constrained = 0;
-    int32_t phi = 45;
-    int32_t theta = 45;
-    int32_t optionBits = 0;
+    // The scene's settings the block stores beside the attribute maps: the tick mode (1: the tick counts apply),
+    // whether ticks are off, the bits of the axes whose labels the user typed, the lighting scheme, the tick counts of
+    // x, y, z, whether the scaling is constrained, the view angles in degrees, and the option bits above.
+    uint16_t GetTickMode() const { return m_tickMode; }
+    void SetTickMode(uint16_t mode) { m_tickMode = mode; }
+    uint8_t GetTicksDisabled() const { return m_ticksDisabled; }
+    void SetTicksDisabled(uint8_t disabled) { m_ticksDisabled = disabled; }
+    int32_t GetLabelOverrides() const { return m_labelOverrides; }
+    void SetLabelOverrides(int32_t bits) { m_labelOverrides = bits; }
+    uint16_t GetLighting() const { return m_lighting; }
+    void SetLighting(uint16_t lighting) { m_lighting = lighting; }
+    const std::array<uint16_t, 3>& GetTickCounts() const { return m_tickCounts; }
+    void SetTickCount(size_t axis, uint16_t count) { m_tickCounts[axis] = count; }
+    uint8_t GetConstrained() const { return m_constrained; }
+    void SetConstrained(uint8_t constrained) { m_constrained = constrained; }
+    int32_t GetPhi() const { return m_phi; }
+    void SetPhi(int32_t phi) { m_phi = phi; }
+    int32_t GetTheta() const { return m_theta; }
+    void SetTheta(int32_t theta) { m_theta = theta; }
+    int32_t GetOptionBits() const { return m_optionBits; }
+    void SetOptionBits(int32_t bits) { m_optionBits = bits; }
 
     // Items (n 1-based; 0 is the scene where an operation takes an index).
     uint16_t GetItemCount() const { return static_cast<uint16_t>(m_items.size()); }
@@ -177,6 +189,8 @@ public:
     // Item n's own value, else the scene's.
     const CPlotValue* FindEffectiveValue(int n, int id) const;
     int GetViewChoice(int id) const;
+    // The view's axes style of a plane plot, else of a spatial one.
+    int GetAxesStyleChoice(bool plane) const;
     int GetChoiceValue(int n, int id) const;
     const CPlotAttributeMap& GetViewAttributes() const { return m_view; }
     const CPlotAttributeMap& GetSceneAttributes() const { return m_scene; }
@@ -184,25 +198,25 @@ public:
     CPlotAttributeMap& TargetMap(int n);
     CPlotAttributeMap& ViewMap() { return m_view; }
 
-    void SetSurfaceStyle(int n, int choice) { SetChoice(n, PA_SURFACE_STYLE, choice); }
+    void SetSurfaceStyle(int n, int choice);
     void SetSurfaceStyleByName(int n, const char* name);
-    void SetSurfaceMesh(int n, int choice) { SetChoice(n, PA_SURFACE_MESH, choice); }
+    void SetSurfaceMesh(int n, int choice);
     void SetSurfaceMeshByName(int n, const char* name);
-    void SetLineStyle(int n, int choice) { SetChoice(n, PA_LINE_STYLE, choice); }
+    void SetLineStyle(int n, int choice);
     void SetLineStyleByName(int n, const char* name);
-    void SetCurveStyle(int n, int choice) { SetChoice(n, PA_CURVE_STYLE, choice); }
+    void SetCurveStyle(int n, int choice);
     void SetCurveStyleByName(int n, const char* name);
-    void SetPointStyle(int n, int choice) { SetChoice(n, PA_POINT_STYLE, choice); }
+    void SetPointStyle(int n, int choice);
     void SetPointStyleByName(int n, const char* name);
     void SetLineWidth(int n, int width);
     void SetNumApproxIntBoxes(int n, int count);
-    void SetApproxIntBoxType(int n, int choice) { SetChoice(n, PA_APPROX_INT_BOX_TYPE, choice); }
+    void SetApproxIntBoxType(int n, int choice);
     // The choice of the attribute's choice list the text names (-1 for none).
     void SetApproxIntBoxTypeText(int n, const char* text);
     void SetCoordinateSystemText(int n, const CCharString& text);
     // Only for the scene (0) or an existing item.
-    void SetCurveColorText(int n, const CCharString& text) { SetColorText(n, PA_CURVE_COLOR, text); }
-    void SetSurfaceColorText(int n, const CCharString& text) { SetColorText(n, PA_SURFACE_COLOR, text); }
+    void SetCurveColorText(int n, const CCharString& text);
+    void SetSurfaceColorText(int n, const CCharString& text);
     // The grid of a plane plot in gridSize2d, else in gridSize3d.
     void SetGridSizes(int n, std::span<const int32_t> sizes);
     // Element k (below the dimension count) of the grid already in item n's own map (the scene's for 0), else of a
@@ -223,7 +237,11 @@ public:
     int GetDiscontBehavior(int n) const;
     bool HasDiscontinuities(int n) const;
     int GetCoordinateSystemIndex(int n) const;
-    bool IsPointPlot(int n) const { return GetChoiceValue(n, PA_CURVE_STYLE) == 2; }
+    // Item n's effective coordinate system (the scene's for 0); null for none.
+    const CPlotCoordSystem* GetCoordinateSystem(int n) const;
+    // Item n's own line style, 1 when it has none.
+    int GetItemOwnLineStyle(int n) const;
+    bool IsPointPlot(int n) const;
     // Item n's (the scene's for 0) own values.
     int GetNumApproxIntBoxes(int n) const;
     int GetApproxIntBoxType(int n) const;
@@ -282,6 +300,8 @@ public:
     // Ranges: axes 0-2 the variable ranges of item n (the scene for 0), axes 3-5 the view ranges of x, y, z. A
     // logarithmic view axis holds base-10 logarithms; `inLog` says whether the caller's range is in that form.
     const CDecimalRange* FindRange(int axis, int n) const;
+    // The variable ranges of the plot's dimensions that the first item holds itself, else the scene's; null for none.
+    const CPlotValue* FindOwnRangeValue() const;
     bool GetRange(int axis, int n, CDecimalRange& out, bool inLog) const;
     bool SetRange(int axis, int n, const CDecimalRange& range, bool inLog);
     bool SetRangeFromTexts(int axis, int n, const char* low, const char* high, bool inLog);
@@ -353,6 +373,15 @@ private:
     // Brings the cached width of the view range of the axis up to date (3 digits); nothing for an empty range.
     void UpdateViewWidth(int axis);
 
+    uint16_t m_tickMode = 0;
+    uint8_t m_ticksDisabled = 0;
+    int32_t m_labelOverrides = 0;
+    uint16_t m_lighting = 0;
+    std::array<uint16_t, 3> m_tickCounts{};
+    uint8_t m_constrained = 0;
+    int32_t m_phi = 45;
+    int32_t m_theta = 45;
+    int32_t m_optionBits = 0;
     int32_t m_plotType = PT_NONE;
     std::array<std::unique_ptr<std::string>, 3> m_varNames;
     std::array<CCharString, 3> m_axisLabels;

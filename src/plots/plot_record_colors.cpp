@@ -81,3 +81,16 @@ void CPlotRecord::ApplyDefaultSurfaceColors(CDocumentHost* document) {
         found->second.SetColorPreset(PA_SURFACE_COLOR, preset, std::span<const uint32_t>(rgbs).first(count));
     }
 }
+
+void CPlotRecord::SetCurveColorText(int n, const CCharString& text) {
+    SetColorText(n, PA_CURVE_COLOR, text);
+}
+
+void CPlotRecord::SetSurfaceColorText(int n, const CCharString& text) {
+    SetColorText(n, PA_SURFACE_COLOR, text);
+}
+
+const CPlotValue* CPlotRecord::FindItemColorValue(int n) const {
+    const CPlotValue* surface = FindEffectiveValue(n, PA_SURFACE_COLOR);
+    return surface ? surface : FindEffectiveValue(n, PA_CURVE_COLOR);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -190,15 +191,15 @@ void CPlotRecord::SetItemStyle(int n, const PlotObjectStyle& style) {
 
 int CPlotRecord::GetRangeSetBits(int n) const {
     if (n == 0)
-        return optionBits & RANGE_SET_BITS;
+        return m_optionBits & RANGE_SET_BITS;
     const CPlotItem* item = FindItem(n);
     return item ? item->rangeSetBits : 0;
 }
 
 int CPlotRecord::SetRangeSetBits(int n, int bits, int mask) {
     if (n == 0) {
-        optionBits = (optionBits & ~(mask & RANGE_SET_BITS)) | (bits & RANGE_SET_BITS);
-        return optionBits & RANGE_SET_BITS;
+        m_optionBits = (m_optionBits & ~(mask & RANGE_SET_BITS)) | (bits & RANGE_SET_BITS);
+        return m_optionBits & RANGE_SET_BITS;
     }
     CPlotItem* item = FindItem(n);
     if (!item)
@@ -220,6 +221,8 @@ void CPlotRecord::SetItemProperties(PlotItemProperties properties) {
     const int colorAttribute = ItemColorAttribute(properties.style);
     item->attributes[colorAttribute].SetColor(colorAttribute, properties.color);
     SetLineWidth(n, properties.lineWidth);
-    item->attributes[PA_COORDINATE_SYSTEM].SetCoordSystem(properties.coordSystem);
+    CPlotValue system;
+    system.SetCoordSystem(properties.coordSystem);
+    item->attributes[system.GetAttribute()] = std::move(system);
     item->attributes[PA_DISCONT_BEHAVIOR].SetInteger(PA_DISCONT_BEHAVIOR, properties.discontinuity);
 }

@@ -1,5 +1,6 @@
 #include "foundation/resource_strings.h"
 #include "plots/plot_alt_names.h"
+#include "plots/plot_attribute_table.h"
 #include "plots/plot_name_tables.h"
 #include "plots/plot_record.h"
 
@@ -87,15 +88,12 @@ CCharString CPlotRecord::GetColorName(const CResourceModule* resources, const CP
         const CPlotColor* color = value.GetColor();
         return color ? color->Format() : CCharString();
     }
+    // A surface colour's presets are named by its row's table; any other colour by the curve colours' names.
     const int choice = FirstChoice(value);
-    if (value.GetAttribute() == PA_SURFACE_COLOR)
-        return TableName(resources, RCDATA_SURFACE_COLOR_NAMES, choice);
+    const PlotAttributeDescriptor* row = FindPlotAttribute(value.GetAttribute());
+    if (row && row->nameTable == RCDATA_SURFACE_COLOR_NAMES)
+        return TableName(resources, row->nameTable, choice);
     return choice >= 1 && choice <= 12 ? TableName(resources, RCDATA_CURVE_COLOR_NAMES, choice) : CCharString();
-}
-
-const CPlotValue* CPlotRecord::FindItemColorValue(int n) const {
-    const CPlotValue* surface = FindEffectiveValue(n, PA_SURFACE_COLOR);
-    return surface ? surface : FindEffectiveValue(n, PA_CURVE_COLOR);
 }
 
 CCharString CPlotRecord::GetItemColorName(int n, bool alternative) const {

@@ -67,7 +67,7 @@ bool CPlotRecord::GetRange(int axis, int n, CDecimalRange& out, bool inLog) cons
     if (!found && n >= 1 && axis < AXIS_VIEW_X)
         found = FindRange(axis, 0);
     bool stored = IsLogViewAxis(axis);
-    if (!found && axis >= 0 && axis < AXIS_VIEW_X && IsPlotTypeCartesian() && (optionBits & (VIEW_SET_X << axis))) {
+    if (!found && axis >= 0 && axis < AXIS_VIEW_X && IsPlotTypeCartesian() && (m_optionBits & (VIEW_SET_X << axis))) {
         found = FindRange(axis + AXIS_VIEW_X, 0);
         stored = IsLogViewAxis(axis + AXIS_VIEW_X);
     }
@@ -187,7 +187,7 @@ bool CPlotRecord::SyncViewFromEngine() {
         const int axis = AXIS_VIEW_X + k;
         const std::string low = field(2 * k + 1);
         const std::string high = field(2 * k + 2);
-        if (optionBits & (VIEW_SET_X << k))
+        if (m_optionBits & (VIEW_SET_X << k))
             continue;
         const CDecimalRange range = low.empty() || high.empty()
                                         ? CDecimalRange()
@@ -201,7 +201,7 @@ bool CPlotRecord::SyncViewFromEngine() {
 void CPlotRecord::SyncRanges(bool viewsWin) {
     const int mask = GetPlotAxesMask();
     const int dimensionBits = (IsPlotType2D() ? VIEW_SET_X | VIEW_SET_Y : VIEW_SET_BITS);
-    const bool allViews = (optionBits & dimensionBits) == dimensionBits;
+    const bool allViews = (m_optionBits & dimensionBits) == dimensionBits;
     for (int n = 0; n <= GetItemCount(); ++n) {
         for (int k = 0; k < 3; ++k) {
             const int viewAxis = AXIS_VIEW_X + k;
@@ -211,7 +211,7 @@ void CPlotRecord::SyncRanges(bool viewsWin) {
             const bool hasView = viewFound && !IsEmptyRange(*viewFound);
             const bool hasRange = rangeFound && !IsEmptyRange(*rangeFound);
             const bool rangeSet = (GetRangeSetBits(n) & (1 << k)) != 0;
-            if (hasView && (mask & (1 << k)) && (optionBits & (VIEW_SET_X << k)) && (viewsWin || !rangeSet)) {
+            if (hasView && (mask & (1 << k)) && (m_optionBits & (VIEW_SET_X << k)) && (viewsWin || !rangeSet)) {
                 SetRange(k, n, CDecimalRange(*viewFound), logAxis);
             } else if (hasRange && rangeSet && !allViews) {
                 if (hasView) {
@@ -226,5 +226,13 @@ void CPlotRecord::SyncRanges(bool viewsWin) {
         }
     }
     if (!allViews)
-        optionBits &= ~VIEW_SET_BITS;
+        m_optionBits &= ~VIEW_SET_BITS;
+}
+
+const CPlotValue* CPlotRecord::FindOwnRangeValue() const {
+    const int id = IsPlotType2D() ? PA_RANGE_2D : PA_RANGE_3D;
+    if (const CPlotValue* own = FindItemOwnValue(FindItem(1), id))
+        return own;
+    const auto found = m_scene.find(id);
+    return found == m_scene.end() ? nullptr : &found->second;
 }

@@ -67,7 +67,7 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
     case PA_AXES_LABELING:
         if (CopyValue(FindViewValue(id), out))
             return true;
-        out.SetFlag(id, ticksDisabled ? 0 : 1);
+        out.SetFlag(id, m_ticksDisabled ? 0 : 1);
         return true;
     case PA_POINT_WIDTH:
     case PA_POINT_STYLE:
@@ -83,39 +83,39 @@ bool CPlotRecord::ResolveSceneAttribute(int id, CPlotValue& out) const {
         }
         return false;
     case PA_CONSTRAINED:
-        out.SetFlag(id, constrained);
+        out.SetFlag(id, m_constrained);
         return true;
     case PA_VIEW_2D:
-        return IsPlotType2D() && (optionBits & RANGE_SET_BITS) && ranges(AXIS_VIEW_X);
+        return IsPlotType2D() && (m_optionBits & RANGE_SET_BITS) && ranges(AXIS_VIEW_X);
     case PA_VIEW_3D:
-        return !IsPlotType2D() && (optionBits & RANGE_SET_BITS) && ranges(AXIS_VIEW_X);
+        return !IsPlotType2D() && (m_optionBits & RANGE_SET_BITS) && ranges(AXIS_VIEW_X);
     case PA_AXES_ARROWS_2D:
     case PA_AXES_STYLE_2D:
     case PA_AXES_ARROWS_3D:
     case PA_AXES_STYLE_3D:
         return CopyValue(FindViewValue(id), out);
     case PA_NUM_AXES_TICKS_2D:
-        return IsPlotType2D() && tickMode == 1 && integers({tickCounts[0], tickCounts[1]});
+        return IsPlotType2D() && m_tickMode == 1 && integers({m_tickCounts[0], m_tickCounts[1]});
     case PA_NUM_AXES_TICKS_3D:
-        return !IsPlotType2D() && tickMode == 1 && integers({tickCounts[0], tickCounts[1], tickCounts[2]});
+        return !IsPlotType2D() && m_tickMode == 1 && integers({m_tickCounts[0], m_tickCounts[1], m_tickCounts[2]});
     case PA_AXES_LABEL_STRINGS_2D:
-        return (labelOverrides & 3) && labels(2);
+        return (m_labelOverrides & 3) && labels(2);
     case PA_AXES_LABEL_STRINGS_3D:
-        return (labelOverrides & 7) && labels(3);
+        return (m_labelOverrides & 7) && labels(3);
     case PA_AXIS_SCALING_2D:
         if (m_plotType != PT_LOG && m_plotType != PT_LOG_LOG)
             return false;
         return out.SetArray(id, PV_CHOICE, PlotElements(std::vector<int32_t>{m_plotType == PT_LOG_LOG ? 1 : 0, 1}));
     case PA_CAMERA_POSITION_3D: {
         // Far away, so that the view is a parallel projection from the record's angles.
-        const PlotPoint position{1e13, static_cast<double>(phi), static_cast<double>(theta)};
+        const PlotPoint position{1e13, static_cast<double>(m_phi), static_cast<double>(m_theta)};
         out.SetCamera(id, PCOORD_SPHERICAL_DEGREES, &position, nullptr, nullptr);
         return true;
     }
     case PA_LIGHTING_3D:
         if (IsPlotType2D())
             return false;
-        out.SetChoice(id, lighting);
+        out.SetChoice(id, m_lighting);
         return true;
     case PA_GRID_SIZE_2D:
     case PA_SMOOTHNESS_2D:

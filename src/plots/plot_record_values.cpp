@@ -180,8 +180,7 @@ bool CPlotRecord::HasDiscontinuities(int n) const {
 }
 
 int CPlotRecord::GetCoordinateSystemIndex(int n) const {
-    const CPlotValue* value = FindEffectiveValue(n, PA_COORDINATE_SYSTEM);
-    const CPlotCoordSystem* system = value ? value->GetCoordSystem() : nullptr;
+    const CPlotCoordSystem* system = GetCoordinateSystem(n);
     return system ? system->GetIndex() : 0;
 }
 
@@ -304,4 +303,45 @@ std::span<const int32_t> CPlotRecord::GetGridSizes(int n) const {
 std::span<const int32_t> CPlotRecord::GetPtsPerImageCurve(int n) const {
     const CPlotValue* value = FindEffectiveValue(n, PA_PTS_PER_IMAGE_CURVE);
     return value ? value->GetIntegers() : std::span<const int32_t>();
+}
+
+void CPlotRecord::SetSurfaceStyle(int n, int choice) {
+    SetChoice(n, PA_SURFACE_STYLE, choice);
+}
+
+void CPlotRecord::SetSurfaceMesh(int n, int choice) {
+    SetChoice(n, PA_SURFACE_MESH, choice);
+}
+
+void CPlotRecord::SetLineStyle(int n, int choice) {
+    SetChoice(n, PA_LINE_STYLE, choice);
+}
+
+void CPlotRecord::SetCurveStyle(int n, int choice) {
+    SetChoice(n, PA_CURVE_STYLE, choice);
+}
+
+void CPlotRecord::SetPointStyle(int n, int choice) {
+    SetChoice(n, PA_POINT_STYLE, choice);
+}
+
+void CPlotRecord::SetApproxIntBoxType(int n, int choice) {
+    SetChoice(n, PA_APPROX_INT_BOX_TYPE, choice);
+}
+
+bool CPlotRecord::IsPointPlot(int n) const {
+    return GetChoiceValue(n, PA_CURVE_STYLE) == 2;
+}
+
+int CPlotRecord::GetAxesStyleChoice(bool plane) const {
+    return GetViewChoice(plane ? PA_AXES_STYLE_2D : PA_AXES_STYLE_3D);
+}
+
+const CPlotCoordSystem* CPlotRecord::GetCoordinateSystem(int n) const {
+    const CPlotValue* value = FindEffectiveValue(n, PA_COORDINATE_SYSTEM);
+    return value ? value->GetCoordSystem() : nullptr;
+}
+
+int CPlotRecord::GetItemOwnLineStyle(int n) const {
+    return FirstInteger(FindItemOwnValue(FindItem(n), PA_LINE_STYLE), 1);
 }

@@ -108,7 +108,7 @@ TEST_F(GeoSpaceTest, TheViewSetLettersSetTheirBitsAndClearTheOthers) {
     CGeoSpace* frame = ReadPlot(PlotFrame("viewset\"Y\";viewset\"xz\";plottype 4;function \\TEXUX{$x$};"));
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->GetPlotRecord(), nullptr);
-    EXPECT_EQ(frame->GetPlotRecord()->optionBits & CPlotRecord::VIEW_SET_BITS,
+    EXPECT_EQ(frame->GetPlotRecord()->GetOptionBits() & CPlotRecord::VIEW_SET_BITS,
               CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Z);
 }
 
@@ -194,7 +194,7 @@ TEST_F(GeoSpaceTest, AVerticalDragShiftsOnlyTheYView) {
     const CPlotRecord& record = *frame->GetPlotRecord();
     EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X + 1, 0, 1, false), "6.25..31.25");
     EXPECT_EQ(record.GetRangeText(CPlotRecord::AXIS_VIEW_X, 0, 1, false), "-5..5");
-    EXPECT_EQ(record.optionBits & CPlotRecord::VIEW_SET_BITS, CPlotRecord::VIEW_SET_Y);
+    EXPECT_EQ(record.GetOptionBits() & CPlotRecord::VIEW_SET_BITS, CPlotRecord::VIEW_SET_Y);
     EXPECT_TRUE(record.GetMustRecompute());
     // The area left where it was changes nothing.
     EXPECT_EQ(frame->ApplyContentRect(area, area), 0u);
@@ -206,8 +206,8 @@ TEST_F(GeoSpaceTest, AnglesAreStoredAsTurnedAndOnlyCurvesArePanned) {
     CGeoSpace* surface = ReadPlot(PlotFrame("phi 45;theta 45;plottype 5;function \\TEXUX{$xy$};"));
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), uint32_t{CGeoSpace::VIEW_CHANGED});
-    EXPECT_EQ(surface->GetPlotRecord()->phi, 30);
-    EXPECT_EQ(surface->GetPlotRecord()->theta, 60);
+    EXPECT_EQ(surface->GetPlotRecord()->GetPhi(), 30);
+    EXPECT_EQ(surface->GetPlotRecord()->GetTheta(), 60);
     EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE, 60 * FIX_ONE), 0u);
     EXPECT_EQ(surface->ApplyViewAngles(30 * FIX_ONE - 3, 60 * FIX_ONE + 3), 0u);
     FixRect limits;

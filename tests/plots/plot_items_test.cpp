@@ -124,9 +124,9 @@ TEST_F(PlotRecordTest, ExchangingVariablesMovesOnlyWhatBothHave) {
 
 TEST_F(PlotRecordTest, RangeSetBitsOfItemsAndScene) {
     auto record = MakeRecord(PT_RECTANGULAR_2D);
-    record->optionBits = CPlotRecord::VIEW_SET_X | 2;
+    record->SetOptionBits(CPlotRecord::VIEW_SET_X | 2);
     EXPECT_EQ(record->SetRangeSetBits(0, 5, 7), 5);
-    EXPECT_EQ(record->optionBits, CPlotRecord::VIEW_SET_X | 5) << "the view bits stay";
+    EXPECT_EQ(record->GetOptionBits(), CPlotRecord::VIEW_SET_X | 5) << "the view bits stay";
     EXPECT_EQ(record->SetRangeSetBits(1, 1, 6), 1);
     EXPECT_EQ(record->SetRangeSetBits(1, 4, 4), 5);
     EXPECT_EQ(record->GetRangeSetBits(1), 5);
@@ -404,19 +404,21 @@ TEST_F(PlotRecordTest, SceneAttributesForTheCommandWriters) {
 
     ASSERT_TRUE(plane->ResolveSceneAttribute(PA_AXES_LABELING, value));
     EXPECT_EQ(Integers(value.GetFlags()), (std::vector<int32_t>{1}));
-    plane->ticksDisabled = 1;
+    plane->SetTicksDisabled(1);
     ASSERT_TRUE(plane->ResolveSceneAttribute(PA_AXES_LABELING, value));
     EXPECT_EQ(Integers(value.GetFlags()), (std::vector<int32_t>{0}));
 
     EXPECT_FALSE(plane->ResolveSceneAttribute(PA_VIEW_2D, value)) << "no range set";
-    plane->optionBits = 1;
+    plane->SetOptionBits(1);
     EXPECT_FALSE(plane->ResolveSceneAttribute(PA_VIEW_2D, value)) << "no y view";
     plane->SetRangeFromTexts(4, 0, "-1", "1", false);
     ASSERT_TRUE(plane->ResolveSceneAttribute(PA_VIEW_2D, value));
     EXPECT_EQ(value.GetRanges().size(), 2u);
 
-    plane->tickMode = 1;
-    plane->tickCounts = {4, 6, 8};
+    plane->SetTickMode(1);
+    plane->SetTickCount(0, 4);
+    plane->SetTickCount(1, 6);
+    plane->SetTickCount(2, 8);
     ASSERT_TRUE(plane->ResolveSceneAttribute(PA_NUM_AXES_TICKS_2D, value));
     EXPECT_EQ(Integers(value.GetIntegers()), (std::vector<int32_t>{4, 6}));
     EXPECT_FALSE(plane->ResolveSceneAttribute(PA_NUM_AXES_TICKS_3D, value));

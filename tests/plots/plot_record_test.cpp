@@ -39,8 +39,8 @@ TEST_F(PlotRecordTest, ANewRecordBelongsToTheActiveEngineAndMustBeComputed) {
     EXPECT_EQ(record.GetState(), CPlotRecord::STATE_NONE);
     EXPECT_EQ(record.GetEngineHandle(), -1);
     EXPECT_TRUE(record.GetMustRecompute());
-    EXPECT_EQ(record.phi, 45);
-    EXPECT_EQ(record.theta, 45);
+    EXPECT_EQ(record.GetPhi(), 45);
+    EXPECT_EQ(record.GetTheta(), 45);
 }
 
 TEST_F(PlotRecordTest, ACopyHoldsNoEnginePlotAndReleasesNothing) {
@@ -49,7 +49,7 @@ TEST_F(PlotRecordTest, ACopyHoldsNoEnginePlotAndReleasesNothing) {
     record->SetEngineHandle(7);
     record->ClearRecomputeUnlessFailed();
     record->SetVarName2("k");
-    record->optionBits = 9;
+    record->SetOptionBits(9);
     ASSERT_FALSE(record->GetMustRecompute());
     {
         CPlotRecord copy(*record, nullptr);
@@ -59,7 +59,7 @@ TEST_F(PlotRecordTest, ACopyHoldsNoEnginePlotAndReleasesNothing) {
         EXPECT_EQ(copy.GetItemCount(), 1);
         EXPECT_STREQ(copy.GetVarName(1), "x");
         EXPECT_STREQ(copy.GetVarName(2), "k");
-        EXPECT_EQ(copy.optionBits, 9);
+        EXPECT_EQ(copy.GetOptionBits(), 9);
         EXPECT_EQ(copy.GetItemVarDisplayText(1, 1), "");
         ASSERT_NE(copy.GetVarDisplayName(1), nullptr);
     }
@@ -590,7 +590,7 @@ TEST_F(PlotRecordTest, GetRangeFallsBackToTheSceneThenToTheView) {
         if (!c.sceneRange)
             record->TargetMap(0).erase(PA_RANGE_2D);
         record->SetRangeFromTexts(3, 0, "-1", "7", false);
-        record->optionBits = c.optionBits;
+        record->SetOptionBits(c.optionBits);
         CDecimalRange range;
         const bool found = record->GetRange(0, 1, range, false);
         EXPECT_EQ(found ? RangeText(range) : "none", c.expected) << c.type << " " << c.optionBits;
@@ -670,13 +670,13 @@ TEST_F(PlotRecordTest, ViewsTheUserDidNotSetComeFromTheEngine) {
     auto record = MakeRecord(PT_LOG);
     EXPECT_FALSE(record->SyncViewFromEngine()) << "no engine plot";
     record->SetState(CPlotRecord::STATE_ENGINE_PLOT);
-    record->optionBits = 0;
+    record->SetOptionBits(0);
     ASSERT_TRUE(record->SyncViewFromEngine());
     EXPECT_EQ(Stored(*record, 3, 0), "-1.5..2.5");
     EXPECT_EQ(Stored(*record, 4, 0), "0.01..1000") << "the engine gives the log axis's logarithms";
 
     m_session.m_plotViewRanges = "-9,9,,3";
-    record->optionBits = CPlotRecord::VIEW_SET_X;
+    record->SetOptionBits(CPlotRecord::VIEW_SET_X);
     ASSERT_TRUE(record->SyncViewFromEngine());
     EXPECT_EQ(Stored(*record, 3, 0), "-1.5..2.5") << "the user's view stays";
     EXPECT_EQ(Stored(*record, 4, 0), "..") << "an empty field";
@@ -686,7 +686,7 @@ TEST_F(PlotRecordTest, ViewsTheUserDidNotSetComeFromTheEngine) {
     auto logLog = MakeRecord(PT_LOG_LOG);
     logLog->SetRangeFromTexts(3, 0, nullptr, nullptr, true);
     logLog->SetState(CPlotRecord::STATE_ENGINE_PLOT);
-    logLog->optionBits = CPlotRecord::VIEW_SET_Y;
+    logLog->SetOptionBits(CPlotRecord::VIEW_SET_Y);
     m_session.m_plotViewRanges = ",5,1,2";
     ASSERT_TRUE(logLog->SyncViewFromEngine());
     EXPECT_EQ(Stored(*logLog, 3, 0), "-1..2") << "an empty field: the log view from the variable range";
@@ -718,12 +718,12 @@ TEST_F(PlotRecordTest, RangesAndViewsAgree) {
     for (const auto& c : cases) {
         auto record = MakeRecord(PT_RECTANGULAR_2D);
         record->SetRangeFromTexts(3, 0, "-1", "7", false);
-        record->optionBits = c.optionBits;
+        record->SetOptionBits(c.optionBits);
         record->SetRangeSetBits(1, c.itemBits, 7);
         record->SyncRanges(c.viewsWin);
         EXPECT_EQ(Stored(*record, 3, 0), c.view) << c.optionBits << " " << c.itemBits << " " << c.viewsWin;
         EXPECT_EQ(Stored(*record, 0, 1), c.itemRange) << c.optionBits << " " << c.itemBits << " " << c.viewsWin;
-        EXPECT_EQ(record->optionBits & CPlotRecord::VIEW_SET_BITS, c.optionBitsAfter);
+        EXPECT_EQ(record->GetOptionBits() & CPlotRecord::VIEW_SET_BITS, c.optionBitsAfter);
     }
 }
 

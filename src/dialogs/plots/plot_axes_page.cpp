@@ -9,7 +9,6 @@
 #include "foundation/unit_value.h"
 #include "graphics/frames/frame_placement.h"
 #include "platform/code_pages/ansi_text.h"
-#include "plots/plot_attribute_ids.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
 
@@ -113,13 +112,13 @@ void CPlotAxesPage::OnInitDialog() {
         return;
     m_plotType = m_initialType = m_record->GetPlotType();
     MakeControls();
-    const int style = m_record->GetViewChoice(m_record->IsPlotType2D() ? PA_AXES_STYLE_2D : PA_AXES_STYLE_3D);
+    const int style = m_record->GetAxesStyleChoice(m_record->IsPlotType2D());
     m_style = style > 0 ? style : 1;
-    m_constrained = m_record->constrained;
-    m_tickMode = m_record->tickMode;
-    m_noTicks = m_record->ticksDisabled;
-    m_counts = m_record->tickCounts;
-    m_labelFlags = m_record->labelOverrides;
+    m_constrained = m_record->GetConstrained();
+    m_tickMode = m_record->GetTickMode();
+    m_noTicks = m_record->GetTicksDisabled();
+    m_counts = m_record->GetTickCounts();
+    m_labelFlags = m_record->GetLabelOverrides();
     for (int i = 0; i < 3; ++i) {
         m_labels[static_cast<size_t>(i)] = m_record->GetAxisLabelText(i);
         m_countEdits[static_cast<size_t>(i)]->SetValues(0, MAX_TICKS, m_counts[static_cast<size_t>(i)], false, 0,
@@ -256,7 +255,7 @@ bool CPlotAxesPage::Changed() {
 void CPlotAxesPage::OnOK() {
     if (!m_record || !(g_CasSession && g_CasSession->IsEngineRunning()) || !Changed())
         return;
-    m_record->constrained = m_plotType == PT_LOG ? 0 : (m_equal->isChecked() ? 1 : 0);
+    m_record->SetConstrained(m_plotType == PT_LOG ? 0 : (m_equal->isChecked() ? 1 : 0));
     const bool plane = m_record->IsPlotType2D();
     const CCharString name = NameOfId(plane ? STYLE_NAMES_2D : STYLE_NAMES_3D, SelectedStyle());
     if (plane)
@@ -264,14 +263,14 @@ void CPlotAxesPage::OnOK() {
     else
         m_record->SetAxesStyle3DByName(name.GetString());
     m_record->SetPlotType(m_plotType);
-    m_record->tickMode = m_ticksCount->isChecked() ? 1 : 0;
-    m_record->ticksDisabled = m_noTicksCheck->isChecked() ? 1 : 0;
+    m_record->SetTickMode(m_ticksCount->isChecked() ? 1 : 0);
+    m_record->SetTicksDisabled(m_noTicksCheck->isChecked() ? 1 : 0);
     int32_t count = 0;
     for (size_t i = 0; i < 3; ++i)
         if (m_countEdits[i]->GetValue(count))
-            m_record->tickCounts[i] = static_cast<uint16_t>(count);
+            m_record->SetTickCount(i, static_cast<uint16_t>(count));
     const int flags = LabelFlags();
-    m_record->labelOverrides = flags;
+    m_record->SetLabelOverrides(flags);
     for (size_t i = 0; i < 3; ++i) {
         if (!(flags & (1 << i)))
             continue;

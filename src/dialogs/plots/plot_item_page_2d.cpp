@@ -6,7 +6,6 @@
 #include "dialogs/plots/plot_defaults_page.h"
 #include "foundation/string_ids.h"
 #include "foundation/unit_value.h"
-#include "plots/plot_attribute_ids.h"
 #include "plots/plot_color.h"
 #include "plots/plot_name_tables.h"
 #include "plots/plot_record.h"
@@ -227,9 +226,8 @@ void CPlotItemPage2D::ApplyItem(int n) {
     properties.item = n;
     properties.expression = Panes().GetPaneText(0);
     properties.style = record.GetItemStyle(n);
-    if (const CPlotValue* system = record.FindEffectiveValue(n, PA_COORDINATE_SYSTEM))
-        if (const CPlotCoordSystem* coordinates = system->GetCoordSystem())
-            properties.coordSystem = *coordinates;
+    if (const CPlotCoordSystem* coordinates = record.GetCoordinateSystem(n))
+        properties.coordSystem = *coordinates;
     if (IsParametric(PlotType())) {
         SetPlotType(shown.form == 1 ? PT_POLAR_PARAMETRIC : PT_PARAMETRIC_2D);
         record.SetPlotType(PlotType());

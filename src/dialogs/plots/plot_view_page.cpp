@@ -121,7 +121,7 @@ void CPlotViewPage::OnInitDialog() {
     ShowSnapshot();
     m_delete->setEnabled(m_snapshot && m_snapshot->HasPicture());
 
-    const int bits = m_record->optionBits;
+    const int bits = m_record->GetOptionBits();
     if (!IsSpace()) {
         for (int id : {ANGLES_CAPTION_ID, THETA_CAPTION_ID, PHI_CAPTION_ID, LIGHTING_CAPTION_ID})
             findChild<QWidget*>(QString::number(id))->hide();
@@ -161,9 +161,9 @@ void CPlotViewPage::OnInitDialog() {
         m_bounds[n]->setText(FromAnsi(m_loaded[n]));
     m_default->setChecked(m_defaultView);
     if (IsSpace()) {
-        m_theta = m_record->theta;
-        m_phi = m_record->phi;
-        m_lighting = m_record->lighting;
+        m_theta = m_record->GetTheta();
+        m_phi = m_record->GetPhi();
+        m_lighting = m_record->GetLighting();
         const int32_t values[3] = {m_theta, m_phi, m_lighting};
         const int32_t limits[3][2] = {{-360, 360}, {-180, 180}, {0, 4}};
         for (size_t i = 0; i < 3; ++i)
@@ -191,7 +191,7 @@ void CPlotViewPage::OnDefaultView() {
         bound->setEnabled(own);
     // A plane plot whose x view was never set keeps the x range of its items.
     if (!IsSpace() && !IsOdeType(m_plotType) && !IsFieldType(m_plotType) &&
-        !(m_record->optionBits & CPlotRecord::VIEW_SET_X))
+        !(m_record->GetOptionBits() & CPlotRecord::VIEW_SET_X))
         for (int n = 0; n < 2; ++n)
             m_bounds[static_cast<size_t>(n)]->setEnabled(false);
 }
@@ -291,15 +291,16 @@ void CPlotViewPage::ApplyView(int axis, int bits) {
     const int range = CPlotRecord::AXIS_VIEW_X + axis;
     m_record->SetRangeLowText(range, 0, ToAnsi(Bound(axis, false)->text().trimmed()).GetString(), false);
     m_record->SetRangeHighText(range, 0, ToAnsi(Bound(axis, true)->text().trimmed()).GetString(), false);
-    m_record->optionBits |= bits;
+    m_record->SetOptionBits(m_record->GetOptionBits() | bits);
 }
 
 void CPlotViewPage::OnOK() {
     if (!m_record || !IsEngineActive() || !Changed())
         return;
     if (m_default->isChecked()) {
-        m_record->optionBits &=
-            ~(IsSpace() ? CPlotRecord::VIEW_SET_BITS : CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y);
+        m_record->SetOptionBits(
+            m_record->GetOptionBits() &
+            (~(IsSpace() ? CPlotRecord::VIEW_SET_BITS : CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y)));
     } else {
         if (IsSpace())
             ApplyView(AXIS_Z, VIEW_Z);
@@ -309,11 +310,11 @@ void CPlotViewPage::OnOK() {
     if (IsSpace()) {
         int32_t value = 0;
         if (m_angles[0]->GetValue(value))
-            m_record->theta = value;
+            m_record->SetTheta(value);
         if (m_angles[1]->GetValue(value))
-            m_record->phi = value;
+            m_record->SetPhi(value);
         if (m_angles[2]->GetValue(value))
-            m_record->lighting = static_cast<uint16_t>(value);
+            m_record->SetLighting(static_cast<uint16_t>(value));
     }
     m_record->SetMustRecompute(1);
     m_frame.m_changeMask |= CFramePlacement::CHANGE_CONTENTS;

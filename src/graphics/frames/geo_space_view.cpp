@@ -71,7 +71,7 @@ bool CGeoSpace::GetPanLimits(const FixRect& area, FixRect& limits) const {
     } else {
         limits.left = limits.right = area.left;
     }
-    if (m_record->optionBits & CPlotRecord::VIEW_SET_Y) {
+    if (m_record->GetOptionBits() & CPlotRecord::VIEW_SET_Y) {
         limits.top = INT32_MAX;
         limits.bottom = INT32_MIN;
     } else {
@@ -90,9 +90,9 @@ uint32_t CGeoSpace::ApplyViewAngles(int32_t polar, int32_t azimuth) {
 bool CGeoSpace::TurnView(CPlotRecord& record, int32_t polar, int32_t azimuth) {
     const int16_t phi = WholeDegrees(polar);
     const int16_t theta = WholeDegrees(azimuth);
-    const bool changed = phi != record.phi || theta != record.theta;
-    record.phi = phi;
-    record.theta = theta;
+    const bool changed = phi != record.GetPhi() || theta != record.GetTheta();
+    record.SetPhi(phi);
+    record.SetTheta(theta);
     return changed;
 }
 
@@ -112,16 +112,16 @@ bool CGeoSpace::ShiftViewRanges(CPlotRecord& record, const FixRect& area, const 
     if ((moved.left != area.left || moved.right != area.right) &&
         ShiftView(record, CPlotRecord::AXIS_VIEW_X, logX, Fraction(moved.left - area.left, width),
                   Fraction(moved.right - area.right, width))) {
-        record.optionBits |= CPlotRecord::VIEW_SET_X;
+        record.SetOptionBits(record.GetOptionBits() | CPlotRecord::VIEW_SET_X);
         shifted = true;
     }
     const int32_t height = area.top - area.bottom;
     if ((moved.bottom != area.bottom || moved.top != area.top) &&
         ShiftView(record, CPlotRecord::AXIS_VIEW_X + 1, logY, Fraction(moved.bottom - area.bottom, height),
                   Fraction(moved.top - area.top, height))) {
-        record.optionBits |= CPlotRecord::VIEW_SET_Y;
+        record.SetOptionBits(record.GetOptionBits() | CPlotRecord::VIEW_SET_Y);
         if (record.IsPlotTypeCartesian())
-            record.optionBits &= ~2;
+            record.SetOptionBits(record.GetOptionBits() & (~2));
         shifted = true;
     }
     return shifted;
@@ -150,7 +150,7 @@ void CGeoSpace::AddContentRecords(CParamRecord& event, const CFrameBox& box) {
     }
     if (WantsSpaceTool()) {
         std::unique_ptr<CParamRecord> angles = std::make_unique<CViewAnglesParam>(event.GetKey(), 0);
-        angles->SetViewAngles(m_record->phi * FIX_ONE, m_record->theta * FIX_ONE, 0, 0);
+        angles->SetViewAngles(m_record->GetPhi() * FIX_ONE, m_record->GetTheta() * FIX_ONE, 0, 0);
         event.Append(angles);
     }
 }

@@ -5,8 +5,9 @@
 #include "foundation/decimal_range.h"
 #include "foundation/resource_strings.h"
 #include "foundation/string_ids.h"
+#include "graphics/frames/property_keys.h"
 #include "graphics/frames/property_value.h"
-#include "plots/plot_attribute_ids.h"
+#include "plots/plot_attribute_table.h"
 #include "plots/plot_coord_system.h"
 #include "plots/plot_defaults.h"
 #include "plots/plot_lists.h"
@@ -22,74 +23,12 @@
 
 namespace {
 
-// The key ids of the record's entries.
-enum : int32_t {
-    KEY_FUNCTION = 5,
-    KEY_RADIUS = 6,
-    KEY_PHI = 8,
-    KEY_THETA = 9,
-    KEY_XMIN = 10,
-    KEY_ZMAX = 15,
-    KEY_XVIEWMIN = 16,
-    KEY_ZVIEWMAX = 21,
-    KEY_XRANGE = 22,
-    KEY_ZRANGE = 24,
-    KEY_VAR1RANGE = 25,
-    KEY_VAR3RANGE = 27,
-    KEY_VIEWSET = 28,
-    KEY_RANGESET = 29,
-    KEY_RECOMPUTE = 30,
-    KEY_MUST_RECOMPUTE = 31,
-    KEY_XIS = 32,
-    KEY_ZIS = 34,
-    KEY_VAR1NAME = 35,
-    KEY_VAR3NAME = 37,
-    KEY_PLOTTYPE = 38,
-    KEY_PLOTTICKS = 39,
-    KEY_PLOTTICKDISABLE = 40,
-    KEY_NUM_X_TICKS = 41,
-    KEY_NUM_Z_TICKS = 43,
-    KEY_LABELOVERRIDES = 44,
-    KEY_X_LABEL = 45,
-    KEY_Z_LABEL = 47,
-    KEY_NUMPOINTS = 48,
-    KEY_NUM_X_GRIDLINES = 49,
-    KEY_NUM_Z_GRIDLINES = 51,
-    KEY_NUMPTS_XGRIDLINE = 52,
-    KEY_NUMPTS_YGRIDLINE = 53,
-    KEY_BOXTYPE = 54,
-    KEY_APPROX_INT_BOX_TYPE = 55,
-    KEY_NUMBOXES = 56,
-    KEY_PLOTSTYLE = 57,
-    KEY_SURFACE_STYLE = 58,
-    KEY_SURFACE_MESH = 59,
-    KEY_LIGHTING = 60,
-    KEY_AXESSTYLE = 61,
-    KEY_AXESSTYLE2D = 62,
-    KEY_AXESSTYLE3D = 63,
-    KEY_PLOTSHADING = 64,
-    KEY_LINECOLOR = 65,
-    KEY_CURVE_STYLE = 66,
-    KEY_CURVE_COLOR = 67,
-    KEY_SURFACE_COLOR = 68,
-    KEY_LINESTYLE = 69,
-    KEY_LINE_ATTRIBUTES = 70,
-    KEY_LINETHICKNESS = 71,
-    KEY_POINTSTYLE = 72,
-    KEY_POINTPLOT = 73,
-    KEY_CONSTRAINED = 74,
-    KEY_DISCONT = 100,
-    KEY_COORDINATE_SYSTEM = 101,
-    KEY_LAST_ENGINE = 102,
-};
-
 constexpr const char* kAxisLetters = "XYZ";
 constexpr const char* kMinKeys[] = {"xmin", "ymin", "zmin"};
 constexpr const char* kMaxKeys[] = {"xmax", "ymax", "zmax"};
 constexpr const char* kViewMinKeys[] = {"xviewmin", "yviewmin", "zviewmin"};
 constexpr const char* kViewMaxKeys[] = {"xviewmax", "yviewmax", "zviewmax"};
 constexpr const char* kGridKeys[] = {"num-x-gridlines", "num-y-gridlines", "num-z-gridlines"};
-constexpr const char* kVarRangeKeys[] = {"var1range", "var2range", "var3range"};
 
 void Key(CByteBuffer& out, const char* key, const std::string& value) {
     out.Append(key);
@@ -171,85 +110,84 @@ void Discont(CByteBuffer& out, int behavior) {
     Boolean(out, "discont", (behavior & 4) != 0 || behavior == 1);
 }
 
-// One attribute value of an item as its key, nothing for an attribute without one.
-void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, const CPlotValue& value) {
+// Key k of a row's '|'-separated keys; empty beyond the last.
+std::string RowKey(const PlotAttributeDescriptor& row, size_t k) {
+    std::string keys = row.blockKeys;
+    for (; k > 0; --k) {
+        const size_t bar = keys.find('|');
+        keys = bar == std::string::npos ? std::string() : keys.substr(bar + 1);
+    }
+    return keys.substr(0, keys.find('|'));
+}
+
+// One attribute value of an item under its row's keys; nothing for an attribute the block does not store, one the
+// item's style does not use, or a Cartesian coordinate system.
+void WriteItemAttribute(CByteBuffer& out, const CPlotRecord& record, int n, const PlotObjectStyle& style,
+                        const CPlotValue& value) {
+    const PlotAttributeDescriptor* row = FindPlotAttribute(value.GetAttribute());
+    if (!row)
+        return;
+    if (row->blockForm == PlotBlockForm::COORDINATE_SYSTEM) {
+        const int index = record.GetCoordinateSystemIndex(n);
+        if (index == 0 || index == 4)
+            return;
+    } else if (PlotAttributeRelevance(style, value.GetAttribute()) == 0) {
+        return;
+    }
+    const std::string key = RowKey(*row, 0);
     const int kind = value.GetKind();
     const bool integral = kind == PV_INTEGER || kind == PV_CHOICE;
     const auto integers = value.GetIntegers();
-    switch (value.GetAttribute()) {
-    case PA_POINT_STYLE:
-        Name(out, "pointstyle", record.GetPointStyleName(n, true));
+    switch (row->blockForm) {
+    case PlotBlockForm::POINT_STYLE:
+        Name(out, key.c_str(), record.GetPointStyleName(n, true));
         return;
-    case PA_LINE_WIDTH:
+    case PlotBlockForm::NUMBER:
         if (integral && !integers.empty())
-            Number(out, "linethickness", integers[0]);
+            Number(out, key.c_str(), integers[0]);
         return;
-    case PA_LINE_STYLE:
-        if (kind == PV_CHOICE && !integers.empty())
-            Name(out, "lineAttributes", TableName(record, RCDATA_LINE_STYLE_NAMES, integers[0]));
-        return;
-    case PA_DISCONT_BEHAVIOR:
-        if (integral && !integers.empty() && WritesDiscont(integers[0]))
-            Discont(out, integers[0]);
-        return;
-    case PA_NUM_APPROX_INT_BOXES:
+    case PlotBlockForm::COUNT:
         if (kind == PV_INTEGER && !integers.empty())
-            Number(out, "numboxes", integers[0]);
+            Number(out, key.c_str(), integers[0]);
         return;
-    case PA_APPROX_INT_BOX_TYPE: {
+    case PlotBlockForm::TEXT: {
         CCharString text;
         if (value.GetText(text))
-            Name(out, "approxIntBoxType", text);
+            Name(out, key.c_str(), text);
         return;
     }
-    case PA_COORDINATE_SYSTEM:
+    case PlotBlockForm::COORDINATE_SYSTEM:
         if (const CPlotCoordSystem* system = value.GetCoordSystem())
-            Name(out, "coordinateSystem", system->Format());
+            Name(out, key.c_str(), system->Format());
         return;
-    case PA_RANGE_2D:
-    case PA_RANGE_3D: {
+    case PlotBlockForm::RANGES: {
         const auto ranges = value.GetRanges();
-        for (size_t k = 0; k < ranges.size() && k < 3; ++k) {
+        for (size_t k = 0; k < ranges.size() && !RowKey(*row, k).empty(); ++k) {
             if (IsEmptyRange(ranges[k]))
                 continue;
             CCharString low;
             CCharString high;
             ranges[k].GetLow().ToText(low, 0, true);
             ranges[k].GetHigh().ToText(high, 0, true);
-            Key(out, kVarRangeKeys[k], "\"" + std::string(low.GetString()) + "," + high.GetString() + "\"");
+            Key(out, RowKey(*row, k).c_str(), "\"" + std::string(low.GetString()) + "," + high.GetString() + "\"");
         }
         return;
     }
-    case PA_GRID_SIZE_2D:
-    case PA_GRID_SIZE_3D:
-        for (size_t k = 0; k < integers.size() && k < 3; ++k)
+    case PlotBlockForm::COUNTS:
+        for (size_t k = 0; k < integers.size() && !RowKey(*row, k).empty(); ++k)
             if (integers[k] != 0)
-                Number(out, kGridKeys[k], integers[k]);
+                Number(out, RowKey(*row, k).c_str(), integers[k]);
         return;
-    case PA_PTS_PER_IMAGE_CURVE:
-        for (size_t k = 0; k < integers.size() && k < 2; ++k)
-            if (integers[k] != 0)
-                Number(out, k == 0 ? "numpts-xgridline" : "numpts-ygridline", integers[k]);
+    case PlotBlockForm::COLOR:
+        Name(out, key.c_str(), CPlotRecord::GetColorName(record.GetResources(), value));
         return;
-    case PA_CURVE_COLOR:
-    case PA_SURFACE_COLOR:
-        Name(out, value.GetAttribute() == PA_CURVE_COLOR ? "curveColor" : "surfaceColor",
-             CPlotRecord::GetColorName(record.GetResources(), value));
-        return;
-    case PA_CURVE_STYLE:
-    case PA_SURFACE_STYLE:
-    case PA_SURFACE_MESH: {
-        const int id = value.GetAttribute();
-        const unsigned table = id == PA_CURVE_STYLE     ? RCDATA_CURVE_STYLE_NAMES
-                               : id == PA_SURFACE_STYLE ? RCDATA_SURFACE_STYLE_NAMES
-                                                        : RCDATA_SURFACE_MESH_NAMES;
-        const char* key = id == PA_CURVE_STYLE ? "curveStyle" : id == PA_SURFACE_STYLE ? "surfaceStyle" : "surfaceMesh";
+    case PlotBlockForm::CHOICE_NAME: {
         CCharString text;
         if (kind == PV_CHOICE && !integers.empty())
-            text = TableName(record, table, integers[0]);
+            text = TableName(record, row->nameTable, integers[0]);
         else
             value.GetText(text);
-        Name(out, key, text);
+        Name(out, key.c_str(), text);
         return;
     }
     default:
@@ -264,8 +202,7 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     const int colour = record.GetItemColorChoice(n, table);
     if (colour != 0 && table == RCDATA_CURVE_COLOR_NAMES)
         Name(out, "linecolor", TableName(record, table, colour));
-    const CPlotValue* lineStyle = CPlotRecord::FindItemOwnValue(item, PA_LINE_STYLE);
-    Number(out, "linestyle", lineStyle && !lineStyle->GetIntegers().empty() ? lineStyle->GetIntegers()[0] : 1);
+    Number(out, "linestyle", record.GetItemOwnLineStyle(n));
     if (record.IsPointPlot(n))
         Boolean(out, "pointplot", true);
     if (record.GetPlotType() == PT_TUBE && item->radius)
@@ -273,29 +210,10 @@ void WriteItem(CByteBuffer& out, const CPlotRecord& record, int n) {
     const int discont = record.GetDiscontBehavior(n);
     if (WritesDiscont(discont))
         Discont(out, discont);
-    for (const auto& [id, value] : item->attributes) {
-        if (id == PA_LINE_STYLE || id == PA_DISCONT_BEHAVIOR)
-            continue;
-        if (id == PA_COORDINATE_SYSTEM) {
-            const int index = record.GetCoordinateSystemIndex(n);
-            if (index == 0 || index == 4)
-                continue;
-        } else if (PlotAttributeRelevance(item->style, id) == 0) {
-            continue;
-        }
-        WriteItemAttribute(out, record, n, value);
-    }
+    for (const auto& [id, value] : item->attributes)
+        WriteItemAttribute(out, record, n, item->style, value);
     if (item->rangeSetBits & 7)
         AxisLetters(out, "rangeset", item->rangeSetBits);
-}
-
-const CPlotValue* OwnRangeValue(const CPlotRecord& record) {
-    const int id = record.IsPlotType2D() ? PA_RANGE_2D : PA_RANGE_3D;
-    if (const CPlotValue* own = CPlotRecord::FindItemOwnValue(record.FindItem(1), id))
-        return own;
-    const auto& scene = record.GetSceneAttributes();
-    const auto found = scene.find(id);
-    return found == scene.end() ? nullptr : &found->second;
 }
 
 // The bits of the letters X, Y, Z in either case.
@@ -325,40 +243,222 @@ uint16_t TextLength(const char* text) {
     return static_cast<uint16_t>(std::min<size_t>(std::strlen(text), UINT16_MAX));
 }
 
+const char* Text(const CPropertyValue& value) {
+    return value.GetText() ? value.GetText() : "";
+}
+
+// How one key sets the record: `n` is the item read last (0 before the first), `index` the key's axis or variable
+// (0-2) among the keys of its kind.
+using KeyReader = void (*)(CPlotRecord& record, const CPropertyValue& value, int n, int index);
+
+struct PlotKeyRow {
+    const char* key; // as the property key table spells it
+    int index;
+    KeyReader read;
+};
+
+// A variable range's bound: for the scene and every item read so far.
+void ReadBound(CPlotRecord& record, const CPropertyValue& value, int n, int axis, bool high) {
+    for (int i = 0; i <= n; ++i)
+        std::invoke(high ? &CPlotRecord::SetRangeHighText : &CPlotRecord::SetRangeLowText, record, axis, i, Text(value),
+                    false);
+}
+
+// A view's bound: written as stored, logarithms on a logarithmic axis, and read back in that same form.
+void ReadViewBound(CPlotRecord& record, const CPropertyValue& value, int axis, bool high) {
+    axis += CPlotRecord::AXIS_VIEW_X;
+    std::invoke(high ? &CPlotRecord::SetRangeHighText : &CPlotRecord::SetRangeLowText, record, axis, 0, Text(value),
+                record.IsLogViewAxis(axis));
+}
+
+void ReadWholeRange(CPlotRecord& record, const CPropertyValue& value, int n, int axis) {
+    const CDecimalRange range = ParseRangeText(Text(value), "..");
+    for (int i = 0; i <= n; ++i)
+        record.SetRange(axis, i, range, false);
+}
+
+void ReadGridSize(CPlotRecord& record, const CPropertyValue& value, int n, int k) {
+    record.SetGridSizeComponent(n, k, value.GetNumber());
+}
+
+void ReadPointsPerImageCurve(CPlotRecord& record, const CPropertyValue& value, int n, int k) {
+    if (record.GetPlotType() == PT_CONFORMAL)
+        record.SetPtsPerImageCurveComponent(n, k, value.GetNumber());
+}
+
+void ReadCurveColor(CPlotRecord& record, const CPropertyValue& value, int n, int) {
+    record.SetCurveColorText(n, CCharString(Text(value)));
+}
+
+void ReadRecompute(CPlotRecord& record, const CPropertyValue& value, int, int) {
+    record.SetMustRecompute(value.GetBoolean() ? 1 : 0);
+}
+
+void ReadAxesStyle(CPlotRecord& record, const CPropertyValue& value, int, int dimensions) {
+    const bool plane = dimensions == 2 || (dimensions == 0 && record.IsPlotType2D());
+    std::invoke(plane ? &CPlotRecord::SetAxesStyle2DByName : &CPlotRecord::SetAxesStyle3DByName, record, Text(value));
+}
+
+// Keys of one item method taking the item read last and the key's text.
+template <void (CPlotRecord::*Set)(int, const char*)>
+void ReadItemName(CPlotRecord& record, const CPropertyValue& value, int n, int) {
+    (record.*Set)(n, Text(value));
+}
+
+template <void (CPlotRecord::*Set)(int, int)>
+void ReadItemNumber(CPlotRecord& record, const CPropertyValue& value, int n, int) {
+    (record.*Set)(n, value.GetNumber());
+}
+
+// Every key of the record and its items; the keys of one kind for x, y, z or variables 1-3 differ by their index.
+const PlotKeyRow kPlotKeys[] = {
+    {"function", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) {
+         r.AddItemFromLatex(nullptr, Text(v), TextLength(Text(v)), nullptr);
+     }},
+    {"radius", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) {
+         r.SetItemRadiusFromLatex(n, Text(v), TextLength(Text(v)), nullptr);
+     }},
+    {"phi", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetPhi(v.GetNumber()); }},
+    {"theta", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetTheta(v.GetNumber()); }},
+    {"xmin", 0, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, false); }},
+    {"xmax", 0, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, true); }},
+    {"ymin", 1, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, false); }},
+    {"ymax", 1, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, true); }},
+    {"zmin", 2, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, false); }},
+    {"zmax", 2, [](CPlotRecord& r, const CPropertyValue& v, int n, int k) { ReadBound(r, v, n, k, true); }},
+    {"xviewmin", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, false); }},
+    {"xviewmax", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, true); }},
+    {"yviewmin", 1, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, false); }},
+    {"yviewmax", 1, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, true); }},
+    {"zviewmin", 2, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, false); }},
+    {"zviewmax", 2, [](CPlotRecord& r, const CPropertyValue& v, int, int k) { ReadViewBound(r, v, k, true); }},
+    {"xrange", 0, ReadWholeRange},
+    {"yrange", 1, ReadWholeRange},
+    {"zrange", 2, ReadWholeRange},
+    {"var1range", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int k) {
+         r.SetRange(k, n, ParseRangeText(Text(v), ","), false);
+     }},
+    {"var2range", 1,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int k) {
+         r.SetRange(k, n, ParseRangeText(Text(v), ","), false);
+     }},
+    {"var3range", 2,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int k) {
+         r.SetRange(k, n, ParseRangeText(Text(v), ","), false);
+     }},
+    {"viewset", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) {
+         r.SetOptionBits((r.GetOptionBits() & ~CPlotRecord::VIEW_SET_BITS) | (LetterBits(Text(v)) << 3));
+     }},
+    {"rangeset", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) { r.SetRangeSetBits(n, LetterBits(Text(v)), 7); }},
+    {"recompute", 0, ReadRecompute},
+    {"mustRecompute", 0, ReadRecompute},
+    {"xis", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarName1(Text(v)); }},
+    {"yis", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarName2(Text(v)); }},
+    {"zis", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarName3(Text(v)); }},
+    {"var1name", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarDisplayName1(Text(v), TextLength(Text(v))); }},
+    {"var2name", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarDisplayName2(Text(v), TextLength(Text(v))); }},
+    {"var3name", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetVarDisplayName3(Text(v), TextLength(Text(v))); }},
+    {"plottype", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetPlotType(v.GetNumber()); }},
+    {"plotticks", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetTickMode(static_cast<uint16_t>(v.GetNumber())); }},
+    {"plottickdisable", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetTicksDisabled(v.GetBoolean()); }},
+    {"num-x-ticks", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int k) {
+         r.SetTickCount(k, static_cast<uint16_t>(v.GetNumber()));
+     }},
+    {"num-y-ticks", 1,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int k) {
+         r.SetTickCount(k, static_cast<uint16_t>(v.GetNumber()));
+     }},
+    {"num-z-ticks", 2,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int k) {
+         r.SetTickCount(k, static_cast<uint16_t>(v.GetNumber()));
+     }},
+    {"labeloverrides", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetLabelOverrides(v.GetNumber()); }},
+    {"x-label", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetAxisLabelTextX(Text(v)); }},
+    {"y-label", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetAxisLabelTextY(Text(v)); }},
+    {"z-label", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetAxisLabelTextZ(Text(v)); }},
+    {"numpoints", 0, ReadGridSize},
+    {"num-x-gridlines", 0, ReadGridSize},
+    {"num-y-gridlines", 1, ReadGridSize},
+    {"num-z-gridlines", 2, ReadGridSize},
+    {"numpts-xgridline", 0, ReadPointsPerImageCurve},
+    {"numpts-ygridline", 1, ReadPointsPerImageCurve},
+    {"boxtype", 0, ReadItemNumber<&CPlotRecord::SetApproxIntBoxType>},
+    {"approxIntBoxType", 0, ReadItemName<&CPlotRecord::SetApproxIntBoxTypeText>},
+    {"numboxes", 0, ReadItemNumber<&CPlotRecord::SetNumApproxIntBoxes>},
+    {"plotstyle", 0, ReadItemName<&CPlotRecord::SetPlotStyleByName>},
+    {"surfaceStyle", 0, ReadItemName<&CPlotRecord::SetSurfaceStyleByName>},
+    {"surfaceMesh", 0, ReadItemName<&CPlotRecord::SetSurfaceMeshByName>},
+    {"lighting", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetLighting(static_cast<uint16_t>(v.GetNumber())); }},
+    {"axesstyle", 0, ReadAxesStyle},
+    {"axesstyle2d", 2, ReadAxesStyle},
+    {"axesstyle3d", 3, ReadAxesStyle},
+    {"plotshading", 0, ReadItemName<&CPlotRecord::SetPlotShadingByName>},
+    {"linecolor", 0, ReadCurveColor},
+    {"curveColor", 0, ReadCurveColor},
+    {"surfaceColor", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) { r.SetSurfaceColorText(n, CCharString(Text(v))); }},
+    {"curveStyle", 0, ReadItemName<&CPlotRecord::SetCurveStyleByName>},
+    {"linestyle", 0, ReadItemNumber<&CPlotRecord::SetLineStyle>},
+    {"lineAttributes", 0, ReadItemName<&CPlotRecord::SetLineStyleByName>},
+    {"linethickness", 0, ReadItemNumber<&CPlotRecord::SetLineWidth>},
+    {"pointstyle", 0, ReadItemName<&CPlotRecord::SetPointStyleByName>},
+    {"pointplot", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) { r.SetCurveStyle(n, v.GetBoolean() ? 2 : 1); }},
+    {"constrained", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetConstrained(v.GetBoolean()); }},
+    {"discont", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) { r.SetDiscontBehavior(n, v.GetBoolean() ? 4 : 2); }},
+    {"coordinateSystem", 0,
+     [](CPlotRecord& r, const CPropertyValue& v, int n, int) { r.SetCoordinateSystemText(n, CCharString(Text(v))); }},
+    {"lastEngine", 0, [](CPlotRecord& r, const CPropertyValue& v, int, int) { r.SetLastEngineByName(Text(v)); }},
+};
+
 } // namespace
 
 void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
     const bool plane = record.IsPlotType2D();
     Boolean(out, "mustRecompute", record.GetMustRecompute());
     Name(out, "lastEngine", EngineName(record));
-    Bounds(out, OwnRangeValue(record), kMinKeys, kMaxKeys);
+    Bounds(out, record.FindOwnRangeValue(), kMinKeys, kMaxKeys);
     const auto& view = record.GetViewAttributes();
     if (const auto found = view.find(plane ? PA_VIEW_2D : PA_VIEW_3D); found != view.end())
         Bounds(out, &found->second, kViewMinKeys, kViewMaxKeys);
-    if (record.optionBits & CPlotRecord::VIEW_SET_BITS)
-        AxisLetters(out, "viewset", (record.optionBits & CPlotRecord::VIEW_SET_BITS) >> 3);
-    if (record.optionBits & CPlotRecord::RANGE_SET_BITS)
-        AxisLetters(out, "rangeset", record.optionBits & CPlotRecord::RANGE_SET_BITS);
+    if (record.GetOptionBits() & CPlotRecord::VIEW_SET_BITS)
+        AxisLetters(out, "viewset", (record.GetOptionBits() & CPlotRecord::VIEW_SET_BITS) >> 3);
+    if (record.GetOptionBits() & CPlotRecord::RANGE_SET_BITS)
+        AxisLetters(out, "rangeset", record.GetOptionBits() & CPlotRecord::RANGE_SET_BITS);
     if (!plane) {
-        Number(out, "phi", record.phi);
-        Number(out, "theta", record.theta);
+        Number(out, "phi", record.GetPhi());
+        Number(out, "theta", record.GetTheta());
     }
     Number(out, "plottype", record.GetPlotType());
-    if (record.tickMode != 0)
-        Number(out, "plotticks", record.tickMode);
-    if (record.ticksDisabled)
+    if (record.GetTickMode() != 0)
+        Number(out, "plotticks", record.GetTickMode());
+    if (record.GetTicksDisabled())
         Boolean(out, "plottickdisable", true);
     const char* tickKeys[] = {"num-x-ticks", "num-y-ticks", "num-z-ticks"};
     for (int k = 0; k < 3; ++k)
-        if (record.tickCounts[k] != 0)
-            Number(out, tickKeys[k], record.tickCounts[k]);
-    if (record.labelOverrides != 0)
-        Number(out, "labeloverrides", record.labelOverrides);
+        if (record.GetTickCounts()[k] != 0)
+            Number(out, tickKeys[k], record.GetTickCounts()[k]);
+    if (record.GetLabelOverrides() != 0)
+        Number(out, "labeloverrides", record.GetLabelOverrides());
     const char* labelKeys[] = {"x-label", "y-label", "z-label"};
     for (int k = 0; k < 3; ++k)
-        if (record.labelOverrides & (1 << k))
+        if (record.GetLabelOverrides() & (1 << k))
             Name(out, labelKeys[k], record.GetAxisLabelText(k));
-    if (record.constrained)
+    if (record.GetConstrained())
         Boolean(out, "constrained", true);
     // The scene's grid and points per image curve, under the keys the reader gives them.
     const auto grid = record.GetGridSizes(0);
@@ -387,8 +487,8 @@ void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
         if (lighting && (lighting->GetKind() == PV_CHOICE || lighting->GetKind() == PV_INTEGER) &&
             !lighting->GetIntegers().empty())
             Number(out, "lighting", lighting->GetIntegers()[0]);
-        else if (record.lighting != 0)
-            Number(out, "lighting", record.lighting);
+        else if (record.GetLighting() != 0)
+            Number(out, "lighting", record.GetLighting());
     }
     const char* isKeys[] = {"xis", "yis", "zis"};
     for (int v = 1; v <= 3; ++v)
@@ -407,180 +507,14 @@ void WritePlotSettings(const CPlotRecord& record, CByteBuffer& out) {
 }
 
 bool ReadPlotSetting(CPlotRecord& record, const CPropertyValue& value) {
-    const int32_t id = value.GetId();
-    const char* text = value.GetText() ? value.GetText() : "";
-    const int number = value.GetNumber();
-    const int n = record.GetItemCount();
-    if (id >= KEY_XMIN && id <= KEY_ZMAX) {
-        const int axis = (id - KEY_XMIN) / 2;
-        for (int i = 0; i <= n; ++i)
-            std::invoke((id - KEY_XMIN) % 2 ? &CPlotRecord::SetRangeHighText : &CPlotRecord::SetRangeLowText, record,
-                        axis, i, text, false);
-        return true;
-    }
-    if (id >= KEY_XVIEWMIN && id <= KEY_ZVIEWMAX) {
-        // Written as stored, logarithms on a logarithmic axis, and read back in that same form.
-        const int axis = CPlotRecord::AXIS_VIEW_X + (id - KEY_XVIEWMIN) / 2;
-        std::invoke((id - KEY_XVIEWMIN) % 2 ? &CPlotRecord::SetRangeHighText : &CPlotRecord::SetRangeLowText, record,
-                    axis, 0, text, record.IsLogViewAxis(axis));
-        return true;
-    }
-    if (id >= KEY_XRANGE && id <= KEY_ZRANGE) {
-        const CDecimalRange range = ParseRangeText(text, "..");
-        for (int i = 0; i <= n; ++i)
-            record.SetRange(id - KEY_XRANGE, i, range, false);
-        return true;
-    }
-    if (id >= KEY_VAR1RANGE && id <= KEY_VAR3RANGE) {
-        record.SetRange(id - KEY_VAR1RANGE, n, ParseRangeText(text, ","), false);
-        return true;
-    }
-    if (id >= KEY_NUM_X_TICKS && id <= KEY_NUM_Z_TICKS) {
-        record.tickCounts[id - KEY_NUM_X_TICKS] = static_cast<uint16_t>(number);
-        return true;
-    }
-    if (id >= KEY_X_LABEL && id <= KEY_Z_LABEL) {
-        const int axis = id - KEY_X_LABEL;
-        std::invoke(axis == 0   ? &CPlotRecord::SetAxisLabelTextX
-                    : axis == 1 ? &CPlotRecord::SetAxisLabelTextY
-                                : &CPlotRecord::SetAxisLabelTextZ,
-                    record, text);
-        return true;
-    }
-    if (id >= KEY_XIS && id <= KEY_ZIS) {
-        const int v = id - KEY_XIS;
-        std::invoke(v == 0   ? &CPlotRecord::SetVarName1
-                    : v == 1 ? &CPlotRecord::SetVarName2
-                             : &CPlotRecord::SetVarName3,
-                    record, text);
-        return true;
-    }
-    if (id >= KEY_VAR1NAME && id <= KEY_VAR3NAME) {
-        const int v = id - KEY_VAR1NAME;
-        std::invoke(v == 0   ? &CPlotRecord::SetVarDisplayName1
-                    : v == 1 ? &CPlotRecord::SetVarDisplayName2
-                             : &CPlotRecord::SetVarDisplayName3,
-                    record, text, TextLength(text));
-        return true;
-    }
-    if (id == KEY_NUMPOINTS || (id >= KEY_NUM_X_GRIDLINES && id <= KEY_NUM_Z_GRIDLINES)) {
-        record.SetGridSizeComponent(n, id == KEY_NUMPOINTS ? 0 : id - KEY_NUM_X_GRIDLINES, number);
-        return true;
-    }
-    switch (id) {
-    case KEY_FUNCTION:
-        record.AddItemFromLatex(nullptr, text, TextLength(text), nullptr);
-        return true;
-    case KEY_RADIUS:
-        record.SetItemRadiusFromLatex(n, text, TextLength(text), nullptr);
-        return true;
-    case KEY_PHI:
-        record.phi = number;
-        return true;
-    case KEY_THETA:
-        record.theta = number;
-        return true;
-    case KEY_VIEWSET:
-        record.optionBits = (record.optionBits & ~CPlotRecord::VIEW_SET_BITS) | (LetterBits(text) << 3);
-        return true;
-    case KEY_RANGESET: {
-        const int bits = LetterBits(text);
-        record.SetRangeSetBits(n, bits, 7);
-        return true;
-    }
-    case KEY_RECOMPUTE:
-    case KEY_MUST_RECOMPUTE:
-        record.SetMustRecompute(value.GetBoolean() ? 1 : 0);
-        return true;
-    case KEY_PLOTTYPE:
-        record.SetPlotType(number);
-        return true;
-    case KEY_PLOTTICKS:
-        record.tickMode = static_cast<uint16_t>(number);
-        return true;
-    case KEY_PLOTTICKDISABLE:
-        record.ticksDisabled = value.GetBoolean() ? 1 : 0;
-        return true;
-    case KEY_LABELOVERRIDES:
-        record.labelOverrides = number;
-        return true;
-    case KEY_NUMPTS_XGRIDLINE:
-    case KEY_NUMPTS_YGRIDLINE:
-        if (record.GetPlotType() == PT_CONFORMAL)
-            record.SetPtsPerImageCurveComponent(n, id - KEY_NUMPTS_XGRIDLINE, number);
-        return true;
-    case KEY_BOXTYPE:
-        record.SetApproxIntBoxType(n, number);
-        return true;
-    case KEY_APPROX_INT_BOX_TYPE:
-        record.SetApproxIntBoxTypeText(n, text);
-        return true;
-    case KEY_NUMBOXES:
-        record.SetNumApproxIntBoxes(n, number);
-        return true;
-    case KEY_PLOTSTYLE:
-        record.SetPlotStyleByName(n, text);
-        return true;
-    case KEY_SURFACE_STYLE:
-        record.SetSurfaceStyleByName(n, text);
-        return true;
-    case KEY_SURFACE_MESH:
-        record.SetSurfaceMeshByName(n, text);
-        return true;
-    case KEY_LIGHTING:
-        record.lighting = static_cast<uint16_t>(number);
-        return true;
-    case KEY_AXESSTYLE:
-        std::invoke(record.IsPlotType2D() ? &CPlotRecord::SetAxesStyle2DByName : &CPlotRecord::SetAxesStyle3DByName,
-                    record, text);
-        return true;
-    case KEY_AXESSTYLE2D:
-        record.SetAxesStyle2DByName(text);
-        return true;
-    case KEY_AXESSTYLE3D:
-        record.SetAxesStyle3DByName(text);
-        return true;
-    case KEY_PLOTSHADING:
-        record.SetPlotShadingByName(n, text);
-        return true;
-    case KEY_LINECOLOR:
-    case KEY_CURVE_COLOR:
-        record.SetCurveColorText(n, CCharString(text));
-        return true;
-    case KEY_SURFACE_COLOR:
-        record.SetSurfaceColorText(n, CCharString(text));
-        return true;
-    case KEY_CURVE_STYLE:
-        record.SetCurveStyleByName(n, text);
-        return true;
-    case KEY_LINESTYLE:
-        record.SetLineStyle(n, number);
-        return true;
-    case KEY_LINE_ATTRIBUTES:
-        record.SetLineStyleByName(n, text);
-        return true;
-    case KEY_LINETHICKNESS:
-        record.SetLineWidth(n, number);
-        return true;
-    case KEY_POINTSTYLE:
-        record.SetPointStyleByName(n, text);
-        return true;
-    case KEY_POINTPLOT:
-        record.SetCurveStyle(n, value.GetBoolean() ? 2 : 1);
-        return true;
-    case KEY_CONSTRAINED:
-        record.constrained = value.GetBoolean() ? 1 : 0;
-        return true;
-    case KEY_DISCONT:
-        record.SetDiscontBehavior(n, value.GetBoolean() ? 4 : 2);
-        return true;
-    case KEY_COORDINATE_SYSTEM:
-        record.SetCoordinateSystemText(n, CCharString(text));
-        return true;
-    case KEY_LAST_ENGINE:
-        record.SetLastEngineByName(text);
-        return true;
-    default:
+    const int row = FindPropertyKeyRowById(value.GetId());
+    if (row < 0)
         return false;
+    for (const PlotKeyRow& key : kPlotKeys) {
+        if (std::strcmp(key.key, g_PropertyKeys[row].name) == 0) {
+            key.read(record, value, record.GetItemCount(), key.index);
+            return true;
+        }
     }
+    return false;
 }

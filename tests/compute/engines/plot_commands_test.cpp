@@ -118,7 +118,7 @@ const std::vector<CommandRow>& CommandRows() {
              r.SetItemVarName(1, 2, "y");
              r.SetRangeFromTexts(1, 1, "0", "1", false);
              r.ViewMap()[PA_AXES_STYLE_3D].SetChoice(PA_AXES_STYLE_3D, 1);
-             r.lighting = 5;
+             r.SetLighting(5);
          },
          "QPLT1:=plot3d({q3x*q3y},q3x=-5..5,q3y=0..1):display([QPLT1],axes=NORMAL,orientation=[45,45],"
          "labels=[``,``,``]"},
@@ -128,7 +128,7 @@ const std::vector<CommandRow>& CommandRows() {
          [](CPlotRecord& r) {
              r.SetItemVarName(1, 2, "y");
              r.SetRangeFromTexts(1, 1, "0", "1", false);
-             r.lighting = 2;
+             r.SetLighting(2);
              const int32_t grid[] = {20, 30};
              r.SetGridSizes(1, grid);
          },
@@ -172,7 +172,7 @@ const std::vector<CommandRow>& CommandRows() {
          PT_RECTANGULAR_2D,
          {"q3x"},
          [](CPlotRecord& r) {
-             r.labelOverrides = 1;
+             r.SetLabelOverrides(1);
              r.SetAxisLabelTextX("a\"):system(\"rm\"):\\");
          },
          "QPLT1:=plot({q3x},q3x=-5..5,color=COLOR(RGB, 0, 0, 0),linestyle=1,thickness=1):display([QPLT1],"

@@ -190,7 +190,7 @@ TEST_F(PlotSheetTest, TheAxesPageStoresScalingStyleAndTicks) {
         EXPECT_EQ(On<QCheckBox>(sheet, CPlotAxesPage::EQUAL_ID)->isEnabled(), s.type != PT_LOG);
         ASSERT_TRUE(PressOk(sheet));
         EXPECT_EQ(Record().GetPlotType(), s.type);
-        EXPECT_EQ(Record().constrained, s.constrained);
+        EXPECT_EQ(Record().GetConstrained(), s.constrained);
         EXPECT_EQ(m_frame->m_changeMask, 0x000b);
     }
     {
@@ -205,21 +205,21 @@ TEST_F(PlotSheetTest, TheAxesPageStoresScalingStyleAndTicks) {
         EXPECT_FALSE(On<QLineEdit>(sheet, CPlotAxesPage::COUNT_FIRST_ID)->isEnabled());
         ASSERT_TRUE(PressOk(sheet));
         EXPECT_EQ(Record().GetViewChoice(PA_AXES_STYLE_2D), CPlotAxesPage::STYLE_NO_AXES);
-        EXPECT_EQ(Record().tickMode, 1);
-        EXPECT_EQ(Record().tickCounts[0], 7);
+        EXPECT_EQ(Record().GetTickMode(), 1);
+        EXPECT_EQ(Record().GetTickCounts()[0], 7);
     }
     {
         SCOPED_TRACE("a tick count that is no number from 0 to 100 keeps the page");
         MakeFrame(PT_RECTANGULAR_2D);
         CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::AXES_PAGE);
         On<QRadioButton>(sheet, CPlotAxesPage::TICKS_COUNT_ID)->click();
-        const uint16_t count = Record().tickCounts[1];
+        const uint16_t count = Record().GetTickCounts()[1];
         Type(On<QLineEdit>(sheet, CPlotAxesPage::COUNT_FIRST_ID + 1), "250");
         const size_t before = Shown().size();
         EXPECT_FALSE(PressOk(sheet));
         EXPECT_EQ(Shown().size(), before + 1);
         EXPECT_EQ(sheet->GetActiveIndex(), CPlotPropertiesSheet::AXES_PAGE);
-        EXPECT_EQ(Record().tickCounts[1], count);
+        EXPECT_EQ(Record().GetTickCounts()[1], count);
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(PlotSheetTest, TheIntervalsDialogChecksTheShownFieldsAndWritesTheItem) {
 TEST_F(PlotSheetTest, TheViewPageChecksLogarithmicBoundsAndStoresAngles) {
     {
         MakeFrame(PT_LOG_LOG);
-        Record().optionBits |= CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y;
+        Record().SetOptionBits(Record().GetOptionBits() | CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y);
         Record().SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, "1", "10", false);
         Record().SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "1", "100", false);
         CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::VIEW_PAGE);
@@ -364,13 +364,13 @@ TEST_F(PlotSheetTest, TheViewPageChecksLogarithmicBoundsAndStoresAngles) {
     }
     {
         MakeFrame(PT_RECTANGULAR_3D, {"$x y$"});
-        Record().optionBits |= CPlotRecord::VIEW_SET_BITS;
+        Record().SetOptionBits(Record().GetOptionBits() | CPlotRecord::VIEW_SET_BITS);
         CPlotPropertiesSheet* sheet = Open(CPlotPropertiesSheet::VIEW_PAGE);
         On<QCheckBox>(sheet, CPlotViewPage::DEFAULT_VIEW_ID)->click();
         Type(On<QLineEdit>(sheet, CPlotViewPage::THETA_ID), "30");
         ASSERT_TRUE(PressOk(sheet));
-        EXPECT_EQ(Record().optionBits & CPlotRecord::VIEW_SET_BITS, 0);
-        EXPECT_EQ(Record().theta, 30);
+        EXPECT_EQ(Record().GetOptionBits() & CPlotRecord::VIEW_SET_BITS, 0);
+        EXPECT_EQ(Record().GetTheta(), 30);
         EXPECT_EQ(m_frame->m_changeMask, 0x000b);
     }
     {

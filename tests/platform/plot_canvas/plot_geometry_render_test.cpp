@@ -441,7 +441,7 @@ TEST_F(PlotPointQueryTest, TheQueryOfADrawnVertexGivesItsCoordinates) {
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X, 0, "-2", "3", false);
     m_record.SetRangeFromTexts(CPlotRecord::AXIS_VIEW_X + 1, 0, "-4", "9", false);
     for (const bool constrained : {false, true}) {
-        m_record.constrained = constrained ? 1 : 0;
+        m_record.SetConstrained(constrained ? 1 : 0);
         const std::string command = std::string("QPLT1:=plot({q3x^2},color=COLOR(RGB, 1, 0, 0)):display([QPLT1]") +
                                     (constrained ? ",scaling=CONSTRAINED" : "") + ");";
         for (const double x : {-1.5, 0.0, 2.5}) {

@@ -138,7 +138,7 @@ int CMapleEngine::PlotPointQuery(CPlotRecord& record, int x, int y, int width, i
     double xh = ViewBound(record, CPlotRecord::AXIS_VIEW_X, true, drawn[1]);
     double yl = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, false, drawn[2]);
     double yh = ViewBound(record, CPlotRecord::AXIS_VIEW_X + 1, true, drawn[3]);
-    if (record.constrained) {
+    if (record.GetConstrained()) {
         const double dx = xh - xl;
         const double dy = yh - yl;
         if (height * dx >= width * dy) {

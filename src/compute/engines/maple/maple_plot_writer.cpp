@@ -444,7 +444,7 @@ private:
             if (axis > 0)
                 out += ",";
             const char* name = m_record.GetVarName(axis + 1);
-            if (m_record.labelOverrides & (1 << axis))
+            if (m_record.GetLabelOverrides() & (1 << axis))
                 out += EngineStringLiteral(m_record.GetAxisLabelText(axis).GetString());
             else if (defaults && name && IsPlainEngineName(name) && !IsGeneratedVarName(name))
                 out += name;
@@ -461,17 +461,17 @@ private:
 
     void WriteView2D(std::string& out) const {
         if (!View(0).empty() && !View(1).empty() &&
-            (m_record.optionBits & (CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y)))
+            (m_record.GetOptionBits() & (CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y)))
             out += ",view=[" + View(0) + "," + View(1) + "]";
     }
     void WriteView3D(int bits, std::string& out) const {
-        if (!View(0).empty() && !View(1).empty() && !View(2).empty() && (m_record.optionBits & bits))
+        if (!View(0).empty() && !View(1).empty() && !View(2).empty() && (m_record.GetOptionBits() & bits))
             out += ",view=[" + View(0) + "," + View(1) + "," + View(2) + "]";
     }
     void WriteTicks(int axes, std::string& out) const {
-        if (m_record.tickMode != 1)
+        if (m_record.GetTickMode() != 1)
             return;
-        const auto& counts = m_record.tickCounts;
+        const auto& counts = m_record.GetTickCounts();
         out += axes == 2 ? PlotFormatted(", tickmarks=[%hd,%hd]", counts[0], counts[1])
                          : PlotFormatted(", tickmarks=[%hd,%hd,%hd]", counts[0], counts[1], counts[2]);
     }
@@ -480,7 +480,7 @@ private:
     }
 
     void WriteWideOption(MapleWideOption option, std::string& out) const {
-        const int overrides = m_record.labelOverrides;
+        const int overrides = m_record.GetLabelOverrides();
         switch (option) {
         case VIEW_2D:
             WriteView2D(out);
@@ -492,21 +492,21 @@ private:
             WriteView3D(CPlotRecord::VIEW_SET_BITS, out);
             break;
         case SCALING:
-            if (m_record.constrained)
+            if (m_record.GetConstrained())
                 out += ",scaling=CONSTRAINED";
             break;
         case AXES_2D:
-            out += ChoiceText(kMapleAxes2D, m_record.GetViewChoice(PA_AXES_STYLE_2D));
+            out += ChoiceText(kMapleAxes2D, m_record.GetAxesStyleChoice(true));
             break;
         case AXES_3D:
-            out += ChoiceText(kMapleAxes3D, m_record.GetViewChoice(PA_AXES_STYLE_3D));
+            out += ChoiceText(kMapleAxes3D, m_record.GetAxesStyleChoice(false));
             break;
         case ORIENTATION:
-            out += PlotFormatted(",orientation=[%d,%d]", m_record.theta, m_record.phi);
+            out += PlotFormatted(",orientation=[%d,%d]", m_record.GetTheta(), m_record.GetPhi());
             break;
         case LIGHT:
-            if (m_record.lighting >= 1 && m_record.lighting <= 4)
-                out += std::string(",ambientlight=[.5,.5,.5],") + kMapleLightSchemes[m_record.lighting];
+            if (m_record.GetLighting() >= 1 && m_record.GetLighting() <= 4)
+                out += std::string(",ambientlight=[.5,.5,.5],") + kMapleLightSchemes[m_record.GetLighting()];
             break;
         case LABELS_2D_NAMED:
             WriteLabels(2, !TrimmedPlotText(Name(1, 1)).empty(), out);
@@ -528,7 +528,7 @@ private:
             WriteLabels(3, false, out);
             break;
         case AXESFONT:
-            if (m_record.ticksDisabled)
+            if (m_record.GetTicksDisabled())
                 out += ",axesfont=[TIMES,ROMAN,0]";
             break;
         case TICKS_2D:
@@ -564,7 +564,7 @@ private:
         default:
             return false;
         }
-        if (m_record.labelOverrides & 3) {
+        if (m_record.GetLabelOverrides() & 3) {
             WriteLabels(2, false, out);
         } else {
             const char* first = m_record.GetVarName(1);
@@ -594,7 +594,7 @@ private:
                                               bound(4, 0, true)};
         const int viewBits = CPlotRecord::VIEW_SET_X | CPlotRecord::VIEW_SET_Y;
         if (!view[0].empty() && !view[1].empty() && !view[2].empty() && !view[3].empty() &&
-            (m_record.optionBits & viewBits) == viewBits)
+            (m_record.GetOptionBits() & viewBits) == viewBits)
             out += ",view=[" + view[0] + ".." + view[1] + "," + view[2] + ".." + view[3] + "]";
         WriteWideOption(SCALING, out);
         WriteWideOption(AXES_2D, out);

@@ -1,7 +1,8 @@
-// Plot attributes as MuPAD options: each attribute's option name and choice words, one value's text for the scene
-// or an object, the attributes not written yet, colours and surface styles.
+// Plot attributes as MuPAD options: one value's text for the scene or an object as the attribute's row says, the
+// attributes not written yet, colours and surface styles.
 #include "compute/engines/mupad/mupad_plot_writer.h"
 #include "compute/engines/plot_texts.h"
+#include "plots/plot_attribute_table.h"
 #include "plots/plot_choices.h"
 #include "plots/plot_color.h"
 #include "plots/plot_coord_system.h"
@@ -10,77 +11,9 @@
 #include "plots/plot_value.h"
 
 #include <algorithm>
-#include <array>
 #include <strings.h>
 
 namespace {
-
-// An attribute's MuPAD option name (empty: not written) and its choice words, '|'-separated from choice 0.
-struct MupadOption {
-    int id;
-    const char* name;
-    const char* choices;
-};
-
-constexpr std::array<MupadOption, 48> kMupadOptions = {{
-    {PA_SCENE_TITLE, "Title", ""},
-    {PA_SCENE_TITLE_POSITION, "TitlePosition", "Above | Below"},
-    {PA_AXES_LABELING, "Labeling", "FALSE|TRUE"},
-    {PA_AXIS_FONT_FAMILY, "", ""},
-    {PA_AXIS_FONT_SIZE, "", ""},
-    {PA_AXIS_FONT_STYLE, "", ""},
-    {PA_FONT_FAMILY, "FontFamily", ""},
-    {PA_FONT_SIZE, "FontSize", ""},
-    {PA_FONT_STYLE, "FontStyle", "Normal|Bold|Italic"},
-    {PA_DRAWING_COLOR, "ForeGround", ""},
-    {PA_BACKGROUND_COLOR, "BackGround", ""},
-    {PA_POINT_WIDTH, "PointWidth", ""},
-    {PA_POINT_STYLE, "PointStyle", "|FilledCircles|Circles|FilledSquares|Squares|Squares|FilledSquares"},
-    {PA_LINE_WIDTH, "LineWidth", ""},
-    {PA_LINE_STYLE, "LineStyle", "|SolidLines|DashedLines|DashedLines|DashedLines|DashedLines"},
-    {PA_CONSTRAINED, "Scaling", "UnConstrained|Constrained"},
-    {PA_VIEW_2D, "ViewingBox", "Automatic"},
-    {PA_AXES_ARROWS_2D, "Arrows", "FALSE|TRUE"},
-    {PA_AXES_STYLE_2D, "Axes", "|Origin|Box|Box|Corner|None"},
-    {PA_NUM_AXES_TICKS_2D, "Ticks", ""},
-    {PA_AXES_LABEL_STRINGS_2D, "Labels", ""},
-    {PA_AXES_ORIGIN_2D, "AxesOrigin", ""},
-    {PA_AXIS_SCALING_2D, "AxesScaling", "Lin|Log"},
-    {PA_VIEW_3D, "ViewingBox", "Automatic"},
-    {PA_AXES_ARROWS_3D, "Arrows", "FALSE|TRUE"},
-    {PA_AXES_STYLE_3D, "Axes", "|Origin|Box|Box|Corner|None"},
-    {PA_NUM_AXES_TICKS_3D, "Ticks", ""},
-    {PA_AXES_LABEL_STRINGS_3D, "Labels", ""},
-    {PA_AXES_ORIGIN_3D, "AxesOrigin", ""},
-    {PA_AXIS_SCALING_3D, "AxesScaling", "Lin|Log"},
-    {PA_CAMERA_POSITION_3D, "CameraPoint", "Automatic"},
-    {PA_LIGHTING_3D, "", ""},
-    {PA_FOCAL_POINT_3D, "FocalPoint", ""},
-    {PA_OBJECT_TITLE, "Title", ""},
-    {PA_OBJECT_TITLE_POSITION, "TitlePosition", ""},
-    {PA_COORDINATE_SYSTEM, "Coordinates", ""},
-    {PA_CURVE_COLOR, "Color", ""},
-    {PA_CURVE_STYLE, "Style", "|Lines|Points"},
-    {PA_GRID_SIZE_2D, "Grid", ""},
-    {PA_SMOOTHNESS_2D, "Smoothness", ""},
-    {PA_PTS_PER_IMAGE_CURVE, "ptsPerImageCurve", ""},
-    {PA_SURFACE_COLOR, "Color",
-     "[Height,[0.8,0.2,1.0],[0.2,1.0,0.0]]|[Height]|[Height,[0.0,0.0,1.0],[1.0,0.0,0.0]]|"
-     "[Height,[0.2,1.0,0.7],[1.0,0.2,0.0]]|[Height,[0.1,0.1,0.1],[1.0,1.0,1.0]]|[Flat, [1.0,0.0,0.0]]"},
-    {PA_SURFACE_STYLE, "Style", "|ColorPatches|HiddenLine|WireFrame|Points|Transparent"},
-    {PA_GRID_SIZE_3D, "Grid", ""},
-    {PA_SMOOTHNESS_3D, "Smoothness", ""},
-    {PA_SURFACE_MESH, "", "|None|Mesh|ULine|VLine|VLine"},
-    {PA_DISCONT_BEHAVIOR, "Discont", "FALSE|TRUE"},
-    {PA_APPROX_INT_BOX_TYPE, "", "|Left|Right|Left|Middle"},
-}};
-
-const MupadOption* FindMupadOption(int id) {
-    for (const MupadOption& option : kMupadOptions)
-        if (option.id == id)
-            return &option;
-    return nullptr;
-}
 
 // A document's word for a choice, written only when it is one plain word.
 int PlainWordText(const CPlotValue& value, std::string& text) {
@@ -226,58 +159,49 @@ int WriteRemainingOptions(CPlotAttributeMap& map, std::vector<int>& written, std
 } // namespace
 
 const char* MupadOptionName(int id) {
-    const MupadOption* option = FindMupadOption(id);
-    return option ? option->name : "";
+    const PlotAttributeDescriptor* row = FindPlotAttribute(id);
+    return row ? row->mupadOption : "";
 }
 
 int CMupadPlotWriter::GetChoiceText(int id, int choice, std::string& out) {
-    const MupadOption* option = FindMupadOption(id);
-    out = PlotChoiceItem(choice, option ? option->choices : "").GetString();
+    const PlotAttributeDescriptor* row = FindPlotAttribute(id);
+    out = PlotChoiceItem(choice, row ? row->mupadChoices : "").GetString();
     return out.empty() ? PWS_BAD_VALUE : PWS_OK;
 }
 
 int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& spec, std::string& text) const {
     const int id = value.GetAttribute();
-    std::string word;
-    switch (id) {
-    case PA_SCENE_TITLE:
+    const PlotAttributeDescriptor* row = FindPlotAttribute(id);
+    // The axes the value's list has one element for: two or three.
+    const size_t axes = row && row->maximumCount > 0 ? static_cast<size_t>(row->maximumCount) : 0;
+    switch (row ? row->mupadScene : MupadForm::NONE) {
+    case MupadForm::STRING:
         return StringValueText(value, text);
-    case PA_SCENE_TITLE_POSITION:
+    case MupadForm::CHOICE:
         return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
-    case PA_AXES_LABELING:
-    case PA_AXES_ARROWS_2D:
-    case PA_AXES_ARROWS_3D: {
+    case MupadForm::FLAGS: {
         if (value.GetKind() != PV_FLAG)
             return PWS_BAD_VALUE;
         const std::span<const int32_t> flags = value.GetFlags();
         return GetChoiceText(id, std::find(flags.begin(), flags.end(), 1) != flags.end() ? 1 : 0, text);
     }
-    case PA_AXIS_FONT_FAMILY:
-    case PA_FONT_FAMILY:
-        return StringValueText(value, text);
-    case PA_AXIS_FONT_SIZE:
-    case PA_FONT_SIZE:
+    case MupadForm::INTEGER:
         return IntegerValueText(value, text);
-    case PA_AXIS_FONT_STYLE:
-    case PA_FONT_STYLE:
-    case PA_POINT_STYLE:
-    case PA_LINE_STYLE:
+    case MupadForm::CHOICE_OR_WORD:
         return ChoiceOrWordText(value, text);
-    case PA_DRAWING_COLOR:
-    case PA_BACKGROUND_COLOR:
+    case MupadForm::COLOR:
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
-    case PA_POINT_WIDTH:
-    case PA_LINE_WIDTH:
+    case MupadForm::SIX_TIMES:
         return SixTimesText(value, text);
-    case PA_DISCONT_BEHAVIOR:
+    case MupadForm::DISCONT:
         if (value.GetKind() != PV_INTEGER || value.GetIntegers().empty())
             return PWS_BAD_VALUE;
         return value.GetIntegers()[0] == 0 ? PWS_EMPTY : GetChoiceText(id, value.GetIntegers()[0], text);
-    case PA_CONSTRAINED:
+    case MupadForm::FIRST_FLAG:
         if (value.GetKind() != PV_FLAG)
             return PWS_BAD_VALUE;
         return GetChoiceText(id, !value.GetFlags().empty() && value.GetFlags()[0] ? 1 : 0, text);
-    case PA_VIEW_2D: {
+    case MupadForm::VIEW: {
         if (IsChoiceValue(value))
             return GetChoiceText(id, 0, text);
         if (value.GetKind() != PV_RANGE)
@@ -288,27 +212,17 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
         text += "]";
         return PWS_OK;
     }
-    case PA_VIEW_3D:
+    case MupadForm::AUTOMATIC:
         return GetChoiceText(id, 0, text);
-    case PA_AXES_STYLE_2D:
-    case PA_AXES_STYLE_3D:
-        return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
-    case PA_NUM_AXES_TICKS_2D:
-        return TicksText(value, 2, text);
-    case PA_NUM_AXES_TICKS_3D:
-        return TicksText(value, 3, text);
-    case PA_AXES_LABEL_STRINGS_2D:
-    case PA_AXES_LABEL_STRINGS_3D:
+    case MupadForm::TICKS:
+        return TicksText(value, axes, text);
+    case MupadForm::STRING_LIST:
         return StringListText(value, spec.GetDimension(), text);
-    case PA_AXES_ORIGIN_2D:
-        return RealsText(value, 2, text);
-    case PA_AXES_ORIGIN_3D:
-        return RealsText(value, 3, text);
-    case PA_AXIS_SCALING_2D:
-        return ScalingsText(value, 2, text);
-    case PA_AXIS_SCALING_3D:
-        return ScalingsText(value, 3, text);
-    case PA_CAMERA_POSITION_3D: {
+    case MupadForm::REALS:
+        return RealsText(value, axes, text);
+    case MupadForm::SCALINGS:
+        return ScalingsText(value, axes, text);
+    case MupadForm::CAMERA: {
         if (IsChoiceValue(value))
             return ChoiceOrWordText(value, text);
         if (value.GetKind() != PV_CAMERA || value.GetCameras().empty())
@@ -317,18 +231,7 @@ int CMupadPlotWriter::SceneValueText(const CPlotValue& value, const CPlotSpec& s
         text = PlotFormatted("[%g,%g,%g]", point[0], point[1], point[2]);
         return PWS_OK;
     }
-    case PA_OBJECT_TITLE:
-    case PA_OBJECT_TITLE_POSITION:
-    case PA_GRID_SIZE_2D:
-    case PA_SMOOTHNESS_2D:
-    case PA_PTS_PER_IMAGE_CURVE:
-    case PA_CURVE_COLOR:
-    case PA_CURVE_STYLE:
-    case PA_SURFACE_COLOR:
-    case PA_SURFACE_STYLE:
-    case PA_GRID_SIZE_3D:
-    case PA_SMOOTHNESS_3D:
-    case PA_SURFACE_MESH:
+    case MupadForm::OBJECT:
         return PWS_OBJECT_ATTRIBUTE;
     default:
         return PWS_UNSUPPORTED;
@@ -344,38 +247,31 @@ int CMupadPlotWriter::FormatSceneAttribute(std::string& out, const CPlotValue& v
 int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& spec, int item,
                                       std::string& text) const {
     const int id = value.GetAttribute();
-    switch (id) {
-    case PA_OBJECT_TITLE:
-    case PA_FONT_FAMILY:
+    const PlotAttributeDescriptor* row = FindPlotAttribute(id);
+    switch (row ? row->mupadObject : MupadForm::NONE) {
+    case MupadForm::STRING:
         return StringValueText(value, text);
-    case PA_FONT_SIZE:
+    case MupadForm::INTEGER:
         return IntegerValueText(value, text);
-    case PA_FONT_STYLE:
-    case PA_POINT_STYLE:
-    case PA_LINE_STYLE:
+    case MupadForm::CHOICE_OR_WORD:
         return ChoiceOrWordText(value, text);
-    case PA_POINT_WIDTH:
-    case PA_LINE_WIDTH:
+    case MupadForm::SIX_TIMES:
         return SixTimesText(value, text);
-    case PA_OBJECT_TITLE_POSITION:
+    case MupadForm::CHOICE:
         return IsChoiceValue(value) ? ChoiceOrWordText(value, text) : PWS_BAD_VALUE;
-    case PA_COORDINATE_SYSTEM: {
+    case MupadForm::COORDINATE_SYSTEM: {
         const CPlotCoordSystem* system = value.GetCoordSystem();
         if (!system)
             return PWS_BAD_VALUE;
         text = system->Format().GetString();
         return PWS_OK;
     }
-    case PA_GRID_SIZE_2D:
-    case PA_SMOOTHNESS_2D:
-    case PA_PTS_PER_IMAGE_CURVE:
-    case PA_GRID_SIZE_3D:
-    case PA_SMOOTHNESS_3D: {
-        const PlotObjectStyle& style = spec.GetItemStyle(item);
-        const int extra = id == PA_GRID_SIZE_3D && style.kind == PO_CURVI_LINEAR ? 1 : 0;
-        return GridText(value, spec.GetGridCount(item) + extra, text);
-    }
-    case PA_CURVE_STYLE: {
+    case MupadForm::GRID:
+        return GridText(value, spec.GetGridCount(item), text);
+    case MupadForm::SURFACE_GRID:
+        return GridText(value, spec.GetGridCount(item) + (spec.GetItemStyle(item).kind == PO_CURVI_LINEAR ? 1 : 0),
+                        text);
+    case MupadForm::BRACKETED_CHOICE: {
         if (!IsChoiceValue(value) || value.GetChoices().empty())
             return PWS_BAD_VALUE;
         std::string word;
@@ -383,22 +279,15 @@ int CMupadPlotWriter::ObjectValueText(const CPlotValue& value, const CPlotSpec& 
         text = "[" + word + "]";
         return status;
     }
-    case PA_SURFACE_COLOR:
+    case MupadForm::CHOICE_OR_COLOR:
         if (IsChoiceValue(value) && !value.GetChoices().empty())
             return GetChoiceText(id, value.GetChoices()[0], text);
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
-    case PA_DRAWING_COLOR:
-    case PA_BACKGROUND_COLOR:
-    case PA_CURVE_COLOR:
+    case MupadForm::COLOR:
         return value.GetKind() == PV_COLOR ? FormatColor(text, value, spec) : PWS_BAD_VALUE;
-    case PA_SURFACE_STYLE:
+    case MupadForm::SURFACE_STYLE:
         return IsChoiceValue(value) ? SurfaceStyleText(value, spec, item, text) : PWS_BAD_VALUE;
-    case PA_NUM_APPROX_INT_BOXES:
-    case PA_APPROX_INT_BOX_TYPE:
-    case PA_RANGE_2D:
-    case PA_RANGE_3D:
-    case PA_SURFACE_MESH:
-    case PA_UNKNOWN_ATTRIBUTE:
+    case MupadForm::NOTHING:
         return PWS_OK;
     default:
         return PWS_SCENE_ATTRIBUTE;
@@ -416,7 +305,7 @@ int CMupadPlotWriter::SurfaceStyleText(const CPlotValue& value, const CPlotSpec&
                                        std::string& text) const {
     std::string style;
     int status =
-        value.GetChoices().empty() ? PWS_BAD_VALUE : GetChoiceText(PA_SURFACE_STYLE, value.GetChoices()[0], style);
+        value.GetChoices().empty() ? PWS_BAD_VALUE : GetChoiceText(value.GetAttribute(), value.GetChoices()[0], style);
     if (!IsWriteSuccess(status))
         return status;
     std::string mesh;

@@ -225,7 +225,7 @@ int CMupadPlotView::PointQuery(const CPlotRecord& record, int x, int y, int widt
     double xmin = geometry.ranges[0], xmax = geometry.ranges[1];
     double ymin = geometry.ranges[2], ymax = geometry.ranges[3];
     const std::array<int32_t, 4> insets = record.GetPlotAreaInsets(engine);
-    if (record.constrained) {
+    if (record.GetConstrained()) {
         const double dx = xmax - xmin;
         const double dy = ymax - ymin;
         if (height * dx < width * dy) {

@@ -710,7 +710,7 @@ TEST_F(MapleEngineTest, AnOrientationChangeKeepsTheComputedPlot) {
     const KernelPlots kernel(Engine().PlotTable());
     EXPECT_NE(kernel.Command(index).find(",orientation=[45,45]"), std::string::npos) << kernel.Command(index);
 
-    record->theta = 30;
+    record->SetTheta(30);
     record->SetMustRecompute(1);
     Plot(*record, "q3x*q3y");
     EXPECT_EQ(record->GetEngineHandle(), index);

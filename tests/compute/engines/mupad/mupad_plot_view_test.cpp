@@ -198,7 +198,7 @@ TEST_F(MupadPlotViewTest, PointQueriesInvertTheDrawing) {
     };
     near(Query(*record, left, bottom, 1000, 1000), 0, 0);
     near(Query(*record, right, top, 1000, 1000), 2, 2);
-    record->constrained = 1;
+    record->SetConstrained(1);
     // A frame twice as wide as tall shows x over twice the range of y, centred.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::sscanf(Query(*record, left * 2, bottom, 2000, 1000).c_str(), "%lf,%lf", &x0, &y0);
@@ -210,7 +210,7 @@ TEST_F(MupadPlotViewTest, PointQueriesInvertTheDrawing) {
     std::sscanf(Query(*record, right, top * 2, 1000, 2000).c_str(), "%lf,%lf", &x1, &y1);
     EXPECT_NEAR(x1 - x0, 2, 0.01);
     EXPECT_NEAR(y1 - y0, 4, 0.01);
-    record->constrained = 0;
+    record->SetConstrained(0);
     record->SetPlotType(PT_LOG);
     near(Query(*record, right, top, 1000, 1000), 2, 100);
     record->SetPlotType(PT_LOG_LOG);
