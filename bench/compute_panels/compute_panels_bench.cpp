@@ -17,6 +17,7 @@
 #include "foundation/command_message.h"
 #include "foundation/setting_ids.h"
 #include "foundation/settings_store.h"
+#include "storage/document_host.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         return Fail(program.Failure());
     int status = 0;
     CTesvikView* view = &program.View();
-    g_Settings->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
+    SettingsOf(view->GetDocumentEngine())
+        ->SetInt(SECTION_COMPUTATION, KEY_COMPUTATION_ENGINE, CCasSession::ENGINE_MAPLE, SETTINGS_LEVEL_USER);
     if (!program.App().SelectEngine(CCasSession::ENGINE_MAPLE)) {
         status = Fail("the Maple engine did not start");
     } else {

@@ -11,11 +11,13 @@
 #include "app/tesvik_app.h"
 #include "dialogs/dialog_folders.h"
 #include "dialogs/framework/framed_sheet.h"
+#include "foundation/app_services.h"
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
 #include "graphics/frames/frame_placement.h"
 #include "plots/plot_record.h"
 #include "plots/plot_types.h"
+#include "storage/document_host.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -40,7 +42,9 @@ std::unique_ptr<CFramePlacement> MakeRecord(CTesvikView& view) {
     record->m_width = 216 << 16;
     record->m_height = 144 << 16;
     record->m_unit = 1;
-    record->m_plot = std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr);
+    // The names of the plot's choices come from the program's resource library, as in a frame the program makes.
+    record->m_plot =
+        std::make_unique<CPlotRecord>(nullptr, nullptr, nullptr, ResourcesOf(AppServicesOf(view.GetDocumentEngine())));
     record->m_plot->SetPlotType(PT_RECTANGULAR_2D);
     record->m_plot->AddItemFromLatex(view.GetDocumentEngine(), "$x^{2}$", 7, nullptr);
     record->m_plot->InitDefaults(view.GetDocumentEngine(), PT_RECTANGULAR_2D);

@@ -19,6 +19,7 @@
 #include "foundation/message_box.h"
 #include "foundation/message_service.h"
 #include "foundation/search_state.h"
+#include "storage/document_host.h"
 #include "view/tesvik_view.h"
 
 #include <QApplication>
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
         return Fail(program.Failure());
     CTesvikView* view = &program.View();
     CQuietPresenter presenter;
-    CMessageBoxPresenter* previous = g_MessageService->GetPresenter();
-    g_MessageService->SetPresenter(&presenter);
+    // The program's message service, which the document's work reports through.
+    CMessageService& messages = *MessageServiceOf(view->GetDocumentEngine());
+    CMessageBoxPresenter* previous = messages.GetPresenter();
+    messages.SetPresenter(&presenter);
 
     std::vector<double> panel;
     const bool panelsPainted = TimePanel(*view, panel);
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
         dialog->DestroyFramed();
         LetClosedGo();
     }
-    g_MessageService->SetPresenter(previous);
+    messages.SetPresenter(previous);
     if (!panelsPainted || panel.size() != static_cast<size_t>(kRounds))
         return Fail("the panel did not paint for every request");
     if (!dialog)

@@ -2,6 +2,7 @@
 
 #include "foundation/command_codes.h"
 #include "foundation/command_message.h"
+#include "view/view_pictures.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -45,7 +46,8 @@ void BM_CopySelectionAsPicture(benchmark::State& state) {
     PictureBenchView view(static_cast<int>(state.range(0)));
     view.Start();
     for (auto _ : state) {
-        auto picture = view.View().CopySelectionAsPicture(CTesvikView::GetPictureFormat(), CCharString());
+        auto picture =
+            view.View().GetPictures().CopySelectionAsPicture(CViewPictures::GetPictureFormat(), CCharString());
         benchmark::DoNotOptimize(picture);
     }
     view.Stop();

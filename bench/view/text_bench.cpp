@@ -94,11 +94,12 @@ void BM_MeasureAndDrawParagraph(benchmark::State& state) {
             int32_t overhang = 0;
             const int count = static_cast<int>(piece.units.size());
             const int option = piece.math ? 1 : -1;
-            const CBox box = bench.View().MeasureRun(bench.Key(), piece.units.data(), count, option, overhang);
+            const CBox box =
+                bench.View().GetText().MeasureRun(bench.Key(), piece.units.data(), count, option, overhang);
             if (at.x + box.width > lineWidth)
                 at = DevicePoint{0, at.y > 400 ? at.y - 200 : 2000};
-            bench.View().DrawRun(bench.Key(), piece.units.data(), count, at, option);
-            at.x += box.width + (piece.math ? 0 : bench.View().GetSpaceWidth(bench.Key(), 0, nullptr));
+            bench.View().GetText().DrawRun(bench.Key(), piece.units.data(), count, at, option);
+            at.x += box.width + (piece.math ? 0 : bench.View().GetText().GetSpaceWidth(bench.Key(), 0, nullptr));
         }
     }
     state.counters["per_character"] = benchmark::Counter(
@@ -113,12 +114,12 @@ void BM_CachedFontParameters(benchmark::State& state) {
     BenchView bench;
     bench.Start();
     for (int n = 22; n <= 44; ++n)
-        bench.View().GetFontParam(bench.Key(), n);
-    const QFont* font = bench.View().GetObjectDC(bench.Key())->GetFont();
+        bench.View().GetText().GetFontParam(bench.Key(), n);
+    const QFont* font = bench.View().Mapping().GetObjectDC(bench.Key())->GetFont();
     for (auto _ : state)
         for (int n = 22; n <= 44; ++n)
-            benchmark::DoNotOptimize(bench.View().GetFontParam(bench.Key(), n));
-    if (bench.View().GetObjectDC(bench.Key())->GetFont() != font)
+            benchmark::DoNotOptimize(bench.View().GetText().GetFontParam(bench.Key(), n));
+    if (bench.View().Mapping().GetObjectDC(bench.Key())->GetFont() != font)
         state.SkipWithError("the font was selected again");
     state.counters["per_parameter"] =
         benchmark::Counter(23.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -37,7 +37,7 @@ bool CFrameClock::eventFilter(QObject* watched, QEvent* event) {
     m_inPaint = true;
     static_cast<QObject&>(m_view).event(event);
     m_inPaint = false;
-    if (m_view.HasPaintPending() || !m_view.GetPendingArea().IsEmpty())
+    if (m_view.HasPaintPending() || !m_view.GetPainter().GetPendingArea().IsEmpty())
         return true;
     m_lastFrame = Clock::now();
     if (m_waiting && *m_lastFrame >= m_since)
