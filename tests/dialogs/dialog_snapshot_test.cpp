@@ -28,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -258,17 +260,22 @@ protected:
         else if (!m_app->GetCommandRoute().Execute(row.command))
             opening.dump += "-- command refused\n";
         Settle();
-        for (QWidget* window : ShownWindows()) {
-            if (before.count(window))
+        // A modeless window may delete itself once OK closes it, and take others with it.
+        std::vector<QPointer<QWidget>> opened;
+        for (QWidget* window : ShownWindows())
+            if (!before.count(window))
+                opened.emplace_back(window);
+        for (const QPointer<QWidget>& window : opened) {
+            if (!window)
                 continue;
             Visit(opening, *window, [&] {
                 QAbstractButton* ok = OkButton(*window);
                 if (ok)
                     ok->click();
                 Settle();
-                return ok && !window->isVisible();
+                return ok && (!window || !window->isVisible());
             });
-            if (window->isVisible())
+            if (window && window->isVisible())
                 window->close();
         }
         Settle();
