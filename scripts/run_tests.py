@@ -33,7 +33,8 @@ TIMEOUT_FACTOR = "TESVIK_TIMEOUT_FACTOR"
 MOST_FACTOR = 10
 
 # LeakSanitizer's own thread, which stops the others to look for leaks at exit, now and then crashes: the tests all
-# passed and no leak was reported, the check just never ran. Such a process runs once more, and fails if it does again.
+# passed and no leak was reported, the check just never ran. Such a process's cases run once more, in two processes,
+# and fail if the check crashes again.
 LEAK_CHECK_CRASH = "LeakSanitizer has encountered a fatal error"
 
 
@@ -129,23 +130,34 @@ class Run:
         self.ok = False
 
     def __call__(self, build, environment, folder, seconds):
-        self.run_once(build, environment, folder, seconds)
+        self.ok, self.output, counts = self.run_once(build, environment, folder, seconds, self.index, self.total)
         if not self.ok and "[  FAILED  ]" not in self.output and LEAK_CHECK_CRASH in self.output:
-            first = self.output
-            self.run_once(build, environment, folder, seconds)
-            self.output = first + "\n(the leak check crashed; ran again)\n" + self.output
-            self.name += " (ran twice)"
+            # The same cases once more, in two processes that each check for leaks at their exit: the crash comes
+            # with a process's size (a whole editing_tests had it three times running on a busy machine, its
+            # halves never), and a crash again fails the run.
+            outputs = [self.output, "(the leak check crashed; ran again in two halves)"]
+            self.ok, counts = True, [0, 0, 0]
+            for index in (self.index, self.index + self.total):
+                ok, output, half = self.run_once(build, environment, folder, seconds, index, 2 * self.total)
+                self.ok = self.ok and ok
+                outputs.append(output)
+                counts = [a + b for a, b in zip(counts, half)]
+            self.output = "\n".join(outputs)
+            self.name += " (ran again in halves)"
+        self.passed, self.failed, self.skipped = counts
         return self
 
-    def run_once(self, build, environment, folder, seconds):
-        self.passed = self.failed = self.skipped = 0
+    def run_once(self, build, environment, folder, seconds, index, total):
+        """Runs shard `index` of `total`: whether it passed, its output and its counts of passed, failed and skipped
+        cases (a process that fails outside a case counts one failure)."""
+        passed = failed = skipped = 0
         environment = dict(environment)
-        if self.total > 1:
-            environment.update(GTEST_TOTAL_SHARDS=str(self.total), GTEST_SHARD_INDEX=str(self.index))
-        report = os.path.join(folder, "%s-%d.json" % (os.path.basename(self.program), self.index))
+        if total > 1:
+            environment.update(GTEST_TOTAL_SHARDS=str(total), GTEST_SHARD_INDEX=str(index))
+        report = os.path.join(folder, "%s-%d-%d.json" % (os.path.basename(self.program), index, total))
         start = time.monotonic()
-        code, self.output = run_limited([self.program, "--gtest_brief=1", "--gtest_output=json:" + report],
-                                        seconds, cwd=build, env=environment)
+        code, output = run_limited([self.program, "--gtest_brief=1", "--gtest_output=json:" + report],
+                                   seconds, cwd=build, env=environment)
         self.seconds += time.monotonic() - start
         if os.path.exists(report):
             with open(report) as f:
@@ -153,15 +165,16 @@ class Run:
             for suite in results.get("testsuites", []):
                 for case in suite.get("testsuite", []):
                     if case.get("failures"):
-                        self.failed += 1
+                        failed += 1
                     elif case.get("result") == "SKIPPED":
-                        self.skipped += 1
+                        skipped += 1
                     elif case.get("status") == "RUN":
-                        self.passed += 1
+                        passed += 1
         # A crash, a sanitizer's report or a failure outside a test case: the process fails as a whole.
-        self.ok = code == 0 and self.failed == 0
-        if not self.ok and self.failed == 0:
-            self.failed = 1
+        ok = code == 0 and failed == 0
+        if not ok and failed == 0:
+            failed = 1
+        return ok, output, [passed, failed, skipped]
 
 
 def main():
